@@ -1,0 +1,21 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kanvista::cli {
+
+// One sub-command of kanvista-chart: its name, a line of usage and the function that runs
+// it with the arguments after the name. The function returns the exit status.
+struct Command {
+  const char* name;
+  const char* usage;
+  int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};
+
+const std::vector<Command>& Commands();
+
+int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace kanvista::cli

@@ -1,0 +1,41 @@
+// kanvista-chart: the chart core from the command line, for scripts and checks.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli_command.h"
+
+namespace kanvista::cli {
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"info", "info PICTURE", RunInfo},
+  };
+  return commands;
+}
+
+namespace {
+
+void PrintUsage(std::ostream& err) {
+  err << "usage:\n";
+  for (const Command& command : Commands()) err << "  kanvista-chart " << command.usage << '\n';
+}
+
+}  // namespace
+}  // namespace kanvista::cli
+
+int main(int argc, char** argv) {
+  using namespace kanvista::cli;
+  if (argc < 2) {
+    PrintUsage(std::cerr);
+    return 2;
+  }
+  const std::string name = argv[1];
+  for (const Command& command : Commands()) {
+    if (name == command.name)
+      return command.run(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+  }
+  std::cerr << "kanvista-chart: unknown command \"" << name << "\"\n";
+  PrintUsage(std::cerr);
+  return 2;
+}

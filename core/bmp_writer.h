@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "raster.h"
+
+namespace kanvista {
+
+// A 24-bit bottom-up BMP (BITMAPINFOHEADER, rows padded to four bytes).
+std::string EncodeBmp24(const Raster& picture);
+
+}  // namespace kanvista

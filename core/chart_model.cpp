@@ -1,0 +1,13 @@
+#include "chart_model.h"
+
+#include "messenger.h"
+
+namespace kanvista {
+
+bool CheckChartLoaded(const ChartModel& model, Messenger& messenger) {
+  if (model.ChartWidth > 0 && model.ChartHeight > 0) return true;
+  messenger.Warning(kMsgLoadPictureFirst);
+  return false;
+}
+
+}  // namespace kanvista

@@ -1,0 +1,7 @@
+#include "picture_codecs.h"
+
+namespace kanvista {
+
+DecodeStatus DecodeGif(std::span<const std::uint8_t>, int, DecodedPicture&) { return DecodeStatus::Failed; }
+
+}  // namespace kanvista

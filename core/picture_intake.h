@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "chart_build.h"
+#include "chart_model.h"
+#include "raster.h"
+
+namespace kanvista {
+
+class Messenger;
+
+enum class PictureType { Bmp, Gif, Jpeg };
+
+constexpr int kMaxPictureSide = 800;
+// No picture of at most 800 x 800 pixels needs a file this large; anything bigger is refused
+// before it is read.
+constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
+
+inline constexpr const char* kMsgWrongPictureType =
+    "Тип графического файла должен быть bmp, gif, jpg или jpeg.";
+inline constexpr const char* kMsgPictureTooLarge =
+    "В данной версии программы ограничение размера исходного изображения - 800х800 пикселей.";
+inline constexpr const char* kMsgPictureNotLoaded = "Не удалось загрузить изображение.";
+inline constexpr const char* kMsgPictureSaveFailed = "Ошибка сохранения изображения.";
+std::string MsgPictureMissing(const std::string& path);
+std::string MsgPictureDecodeFailed(const std::string& path);
+std::string MsgReplaceFile(const std::string& name);
+
+// The type named by the last four characters of the path, lower-cased: ".bmp", ".gif",
+// ".jpg" or "jpeg". So "a.JPEG" passes and "a.jpe" does not.
+std::optional<PictureType> PictureTypeFromPath(const std::string& path);
+const char* PictureTypeName(PictureType type);
+
+struct LoadedPicture {
+  Raster picture;
+  PictureType type = PictureType::Bmp;
+  int gifColorMapCount = 0;
+  bool needsReduction = true;
+};
+
+// The checks of opening a picture, in order: type, existence, decoding, the size limit, and
+// whether it needs colour reduction (every picture but a GIF of at most 32 map entries).
+// Reports through the messenger and returns nothing on any failure.
+std::optional<LoadedPicture> LoadPictureFile(const std::string& path, Messenger& messenger);
+
+// What opening and saving a picture needs from the windows.
+class IntakeHost {
+ public:
+  virtual ~IntakeHost() = default;
+  virtual std::optional<std::string> ChoosePictureToOpen() = 0;
+  virtual std::optional<std::string> ChoosePictureToSave() = 0;
+  // Runs the colour-reduction dialog on `source`; the result when it closes with OK.
+  virtual std::optional<Raster> ReduceColors(const Raster& source) = 0;
+  // A new picture became WorkPicture: reset the scroll positions, size the picture view,
+  // show the size and path, clear the palette status bar and the swatch, show the table.
+  virtual void PictureReplaced() {}
+};
+
+// Opens a picture the user picks and builds its chart. Every failure before the picture is
+// taken leaves the previous chart as it was.
+void OpenPicture(ChartModel& model, IntakeHost& host, ChartRefresh& refresh,
+                 Messenger& messenger);
+
+// Saves WorkPicture as a 24-bit BMP the user names.
+void SavePicture(const ChartModel& model, IntakeHost& host, Messenger& messenger);
+
+}  // namespace kanvista

@@ -1,0 +1,1 @@
+// Page layout and printing land here.

@@ -1,0 +1,1 @@
+// The settings, calibration and catalogue dialogs land here.

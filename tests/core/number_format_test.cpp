@@ -1,0 +1,57 @@
+#include "core/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include "support/case_name.h"
+
+namespace kanvista {
+namespace {
+
+struct FixedCase {
+  const char* behaviour;
+  double value;
+  int precision;
+  int decimals;
+  const char* text;
+  friend void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class FormatFixedTest : public testing::TestWithParam<FixedCase> {};
+
+TEST_P(FormatFixedTest, WritesTheRoundedValueWithADecimalComma) {
+  const FixedCase& c = GetParam();
+  EXPECT_EQ(FormatFixed(c.value, c.precision, c.decimals), c.text) << c.behaviour;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatFixedTest,
+    testing::Values(FixedCase{"one decimal", 18.8, 8, 1, "18,8"},
+                    FixedCase{"pads with zeros", 2, 8, 3, "2,000"},
+                    FixedCase{"half rounds away from zero", 0.125, 8, 2, "0,13"},
+                    FixedCase{"negative half rounds away from zero", -0.125, 8, 2, "-0,13"},
+                    FixedCase{"binary value below the half rounds down", 2.675, 8, 2, "2,67"},
+                    FixedCase{"carry adds a digit", 9.96, 8, 1, "10,0"},
+                    FixedCase{"tiny value is zero without sign", -0.001, 8, 2, "0,00"},
+                    FixedCase{"significant digits limit the decimals", 1234567.89, 8, 3,
+                              "1234567,900"},
+                    FixedCase{"precision 5 for averages", 87.65432, 5, 1, "87,7"},
+                    FixedCase{"zero decimals", 12.5, 8, 0, "13"}),
+    test::BehaviourName());
+
+TEST(FormatFixedTest, LongIntegerPartsUseExponentNotation) {
+  EXPECT_NE(FormatFixed(123456789.0, 8, 1).find('E'), std::string::npos);
+  EXPECT_NE(FormatFixed(123456.0, 5, 1).find('E'), std::string::npos);
+  EXPECT_EQ(FormatFixed(99999.0, 5, 1), "99999,0");
+}
+
+TEST(TrimZerosTest, DropsTrailingZerosAndABareComma) {
+  EXPECT_EQ(TrimZeros("12,500"), "12,5");
+  EXPECT_EQ(TrimZeros("10,0"), "10");
+  EXPECT_EQ(TrimZeros("0,00"), "0");
+  EXPECT_EQ(TrimZeros("100,000"), "100");
+  EXPECT_EQ(TrimZeros("100"), "100");
+  EXPECT_EQ(TrimZeros("1,20E+008"), "1,20E+008");
+}
+
+}  // namespace
+}  // namespace kanvista

@@ -1,0 +1,1 @@
+// The chart views land here.
