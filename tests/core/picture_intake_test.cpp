@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/atomic_file.h"
 #include "core/bmp_writer.h"
+#include "support/bmp_fixture.h"
+#include "support/case_name.h"
 #include "support/message_recorder.h"
 
 namespace kanvista {
@@ -28,9 +31,9 @@ TEST(PictureTypeTest, TakesTheLastFourCharactersLowerCased) {
 class IntakeTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("kanvista-intake-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder =
+        fs::temp_directory_path() / ("kanvista-intake-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder);
   }
   void TearDown() override { fs::remove_all(folder); }
@@ -44,9 +47,10 @@ class IntakeTest : public testing::Test {
 TEST_F(IntakeTest, WrongTypeIsRefusedBeforeTheExistenceCheck) {
   EXPECT_FALSE(LoadPictureFile(PathOf("missing.gif.txt"), messages));
   ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0], (test::MessageRecorder::Message{
-                                      test::MessageRecorder::Message::Warning,
-                                      "Тип графического файла должен быть bmp, gif, jpg или jpeg."}));
+  EXPECT_EQ(messages.messages[0],
+            (test::MessageRecorder::Message{
+                test::MessageRecorder::Message::Warning,
+                "Тип графического файла должен быть bmp, gif, jpg или jpeg."}));
 }
 
 TEST_F(IntakeTest, MissingFileIsNamed) {
@@ -65,6 +69,92 @@ TEST_F(IntakeTest, GarbageFailsToDecode) {
     EXPECT_EQ(messages.Last(), "Ошибка загрузки изображения \"" + path + "\".") << name;
   }
 }
+
+// What the intake makes of a picture file that passes the type and existence checks.
+struct IntakeCase {
+  const char* behaviour;
+  const char* name;
+  std::function<std::string()> bytes;  // made when the case runs
+  // Accepted: the size and whether it needs colour reduction. Refused: the message kind.
+  bool accepted;
+  int width = 0, height = 0;
+  bool needsReduction = true;
+  int gifColorMapCount = 0;
+  test::MessageRecorder::Message::Kind refusal = test::MessageRecorder::Message::Warning;
+  friend void PrintTo(const IntakeCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class IntakeDecisionTest : public testing::WithParamInterface<IntakeCase>, public IntakeTest {};
+
+TEST_P(IntakeDecisionTest, TakesOrRefusesThePicture) {
+  const IntakeCase& c = GetParam();
+  const std::string path = PathOf(c.name);
+  ASSERT_TRUE(WriteFileAtomically(path, c.bytes()));
+  const std::optional<LoadedPicture> loaded = LoadPictureFile(path, messages);
+  if (!c.accepted) {
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].kind, c.refusal);
+    EXPECT_EQ(messages.Last(), c.refusal == test::MessageRecorder::Message::Warning
+                                   ? std::string(kMsgPictureTooLarge)
+                                   : "Ошибка загрузки изображения \"" + path + "\".");
+    return;
+  }
+  ASSERT_TRUE(loaded) << messages.Last();
+  EXPECT_TRUE(messages.Empty());
+  EXPECT_EQ(loaded->picture.width, c.width);
+  EXPECT_EQ(loaded->picture.height, c.height);
+  EXPECT_EQ(loaded->needsReduction, c.needsReduction);
+  EXPECT_EQ(loaded->gifColorMapCount, c.gifColorMapCount);
+}
+
+using FileMaker = std::function<std::string()>;
+
+IntakeCase Accepts(const char* behaviour, const char* name, FileMaker bytes, int width, int height,
+                   bool needsReduction = true, int gifColorMapCount = 0) {
+  return {behaviour, name, std::move(bytes), true, width, height, needsReduction, gifColorMapCount};
+}
+IntakeCase TooLarge(const char* behaviour, const char* name, FileMaker bytes) {
+  return {behaviour, name, std::move(bytes), false};
+}
+IntakeCase Damaged(const char* behaviour, const char* name, FileMaker bytes) {
+  IntakeCase c{behaviour, name, std::move(bytes), false};
+  c.refusal = test::MessageRecorder::Message::Error;
+  return c;
+}
+
+std::string TwoColourBmp() {
+  test::BmpFields f;
+  f.bitsPerPixel = 1;
+  f.width = 3;
+  f.height = 2;
+  f.palette = {kBlack, kWhite};
+  f.pixels = {0x20, 0, 0, 0, 0xA0, 0, 0, 0};
+  return test::MakeBmp(f);
+}
+
+std::string BmpHeaderOnly(int width, int height) {
+  test::BmpFields f;
+  f.width = width;
+  f.height = height;
+  f.pixelOffset = 54;
+  return test::MakeBmp(f) + std::string(16, '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bmp, IntakeDecisionTest,
+    testing::Values(
+        Accepts(
+            "800 square is accepted", "big.bmp", [] { return EncodeBmp24(Raster(800, 800)); }, 800,
+            800),
+        TooLarge("801 wide is refused", "wide.bmp", [] { return EncodeBmp24(Raster(801, 10)); }),
+        TooLarge("801 high is refused", "high.bmp", [] { return EncodeBmp24(Raster(10, 801)); }),
+        TooLarge("a header claiming 30000 square is refused", "huge.bmp",
+                 [] { return BmpHeaderOnly(30000, 30000); }),
+        Accepts("two colours still need reduction", "two.bmp", TwoColourBmp, 3, 2),
+        Damaged("cut rows are damage", "cut.bmp",
+                [] { return EncodeBmp24(Raster(20, 20)).substr(0, 600); })),
+    test::BehaviourName());
 
 // Opening: a host that picks a fixed file and answers the reduction dialog as told.
 struct FakeHost : IntakeHost {
