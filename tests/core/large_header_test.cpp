@@ -11,6 +11,7 @@
 #include "core/atomic_file.h"
 #include "core/picture_intake.h"
 #include "support/bmp_fixture.h"
+#include "support/jpeg_fixture.h"
 #include "support/message_recorder.h"
 
 namespace {
@@ -54,6 +55,11 @@ TEST(LargeHeaderTest, HugeClaimsAreRefusedWithoutAllocatingThePicture) {
   const HugeCase cases[] = {
       {"huge.bmp", [] { return BmpHeaderClaiming(30000, 30000); }},
       {"huge-top-down.bmp", [] { return BmpHeaderClaiming(30000, -30000); }},
+      {"huge.jpg",
+       [] {
+         return test::WithJpegSize(test::EncodeTestJpeg(Raster(8, 8), test::JpegKind::Progressive),
+                                   30000, 30000);
+       }},
   };
   const fs::path folder = fs::temp_directory_path() / ("kanvista-huge-" + std::to_string(getpid()));
   fs::create_directories(folder);

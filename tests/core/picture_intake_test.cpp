@@ -11,6 +11,7 @@
 #include "core/bmp_writer.h"
 #include "support/bmp_fixture.h"
 #include "support/case_name.h"
+#include "support/jpeg_fixture.h"
 #include "support/message_recorder.h"
 
 namespace kanvista {
@@ -154,6 +155,30 @@ INSTANTIATE_TEST_SUITE_P(
         Accepts("two colours still need reduction", "two.bmp", TwoColourBmp, 3, 2),
         Damaged("cut rows are damage", "cut.bmp",
                 [] { return EncodeBmp24(Raster(20, 20)).substr(0, 600); })),
+    test::BehaviourName());
+
+std::string JpegOf(int width, int height) {
+  Raster picture(width, height);
+  picture.Fill(MakeColor(200, 100, 50));
+  return test::EncodeTestJpeg(picture, test::JpegKind::Baseline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jpeg, IntakeDecisionTest,
+    testing::Values(Accepts(
+                        "800 square is accepted", "big.jpg", [] { return JpegOf(800, 800); }, 800,
+                        800),
+                    Accepts(
+                        "a long extension is taken", "big.JPEG", [] { return JpegOf(3, 5); }, 3, 5),
+                    TooLarge("801 wide is refused", "wide.jpg", [] { return JpegOf(801, 10); }),
+                    TooLarge("801 high is refused", "high.jpeg", [] { return JpegOf(10, 801); }),
+                    TooLarge("a header claiming 30000 square is refused", "huge.jpg",
+                             [] { return test::WithJpegSize(JpegOf(16, 16), 30000, 30000); }),
+                    Damaged("a cut file is damage", "cut.jpg",
+                            [] {
+                              const std::string file = JpegOf(64, 64);
+                              return file.substr(0, file.size() / 2);
+                            })),
     test::BehaviourName());
 
 // Opening: a host that picks a fixed file and answers the reduction dialog as told.
