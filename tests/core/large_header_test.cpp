@@ -11,6 +11,7 @@
 #include "core/atomic_file.h"
 #include "core/picture_intake.h"
 #include "support/bmp_fixture.h"
+#include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"
 #include "support/message_recorder.h"
 
@@ -46,6 +47,24 @@ std::string BmpHeaderClaiming(int width, int height) {
   return test::MakeBmp(f);
 }
 
+// A 4 x 4 GIF whose screen or first frame is rewritten to `side` x `side`.
+std::string GifClaiming(int side, bool frame) {
+  test::GifSpec spec;
+  spec.width = spec.height = 4;
+  spec.globalMap = {kBlack, kWhite};
+  test::GifFrameSpec first;
+  first.width = first.height = 4;
+  first.indexes.assign(16, 1);
+  spec.frames = {first};
+  std::string gif = test::EncodeTestGif(spec);
+  const std::size_t at = frame ? test::GifImageDescriptorAt(gif) + 5 : 6;
+  for (std::size_t word = 0; word < 2; ++word) {
+    gif[at + 2 * word] = char(side & 0xFF);
+    gif[at + 2 * word + 1] = char(side >> 8);
+  }
+  return gif;
+}
+
 struct HugeCase {
   const char* name;
   std::string (*file)();
@@ -55,6 +74,8 @@ TEST(LargeHeaderTest, HugeClaimsAreRefusedWithoutAllocatingThePicture) {
   const HugeCase cases[] = {
       {"huge.bmp", [] { return BmpHeaderClaiming(30000, 30000); }},
       {"huge-top-down.bmp", [] { return BmpHeaderClaiming(30000, -30000); }},
+      {"huge-screen.gif", [] { return GifClaiming(30000, false); }},
+      {"huge-frame.gif", [] { return GifClaiming(65535, true); }},
       {"huge.jpg",
        [] {
          return test::WithJpegSize(test::EncodeTestJpeg(Raster(8, 8), test::JpegKind::Progressive),

@@ -11,6 +11,7 @@
 #include "core/bmp_writer.h"
 #include "support/bmp_fixture.h"
 #include "support/case_name.h"
+#include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"
 #include "support/message_recorder.h"
 
@@ -178,6 +179,56 @@ INSTANTIATE_TEST_SUITE_P(
                             [] {
                               const std::string file = JpegOf(64, 64);
                               return file.substr(0, file.size() / 2);
+                            })),
+    test::BehaviourName());
+
+// A GIF of `width` x `height` with a global map of `mapEntries` entries, drawn in two of them.
+std::string GifOf(int width, int height, int mapEntries) {
+  test::GifSpec spec;
+  spec.width = width;
+  spec.height = height;
+  for (int i = 0; i < mapEntries; ++i)
+    spec.globalMap.push_back(MakeColor(std::uint8_t(i), 0, std::uint8_t(255 - i)));
+  test::GifFrameSpec frame;
+  frame.width = width;
+  frame.height = height;
+  frame.indexes.assign(std::size_t(width) * std::size_t(height), 1);
+  frame.indexes[0] = 0;
+  spec.frames = {frame};
+  return test::EncodeTestGif(spec);
+}
+
+std::string WithGifScreen(std::string gif, int width, int height) {
+  gif[6] = char(width & 0xFF);
+  gif[7] = char(width >> 8);
+  gif[8] = char(height & 0xFF);
+  gif[9] = char(height >> 8);
+  return gif;
+}
+
+// GIF maps hold a power of two entries, so 64 is the next map after 32.
+INSTANTIATE_TEST_SUITE_P(
+    Gif, IntakeDecisionTest,
+    testing::Values(Accepts(
+                        "32 map entries need no reduction", "32.gif",
+                        [] { return GifOf(5, 4, 32); }, 5, 4, false, 32),
+                    Accepts(
+                        "64 map entries need reduction", "64.gif", [] { return GifOf(5, 4, 64); },
+                        5, 4, true, 64),
+                    Accepts(
+                        "two map entries need no reduction", "2.GIF", [] { return GifOf(3, 3, 2); },
+                        3, 3, false, 2),
+                    Accepts(
+                        "800 square is accepted", "big.gif", [] { return GifOf(800, 800, 4); }, 800,
+                        800, false, 4),
+                    TooLarge("801 wide is refused", "wide.gif", [] { return GifOf(801, 10, 4); }),
+                    TooLarge("801 high is refused", "high.gif", [] { return GifOf(10, 801, 4); }),
+                    TooLarge("a screen claiming 30000 square is refused", "huge.gif",
+                             [] { return WithGifScreen(GifOf(4, 4, 4), 30000, 30000); }),
+                    Damaged("no frames are damage", "empty.gif",
+                            [] {
+                              const std::string gif = GifOf(4, 4, 4);
+                              return gif.substr(0, test::GifImageDescriptorAt(gif)) + ";";
                             })),
     test::BehaviourName());
 
