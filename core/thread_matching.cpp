@@ -1,5 +1,6 @@
 #include "thread_matching.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -17,37 +18,48 @@ int ChannelSum(ColorValue a, ColorValue b) {
 
 double SumToPercent(int sum) { return double(sum * 100) / kWhiteSum; }
 
-struct Channels {
-  std::int16_t red, green, blue;
-};
+// The catalogue's colours split by channel, with room for the channel sums of one search,
+// so that the distance to every thread is one loop the compiler vectorises.
+struct CatalogueColors {
+  std::vector<std::uint8_t> red, green, blue;
+  std::vector<std::uint16_t> sums;
 
-NearestThread FindNearest(ColorValue color, const std::vector<Channels>& catalogue,
-                          int tolerancePercent) {
-  const int red = RedOf(color), green = GreenOf(color), blue = BlueOf(color);
-  const long toleranceScaled = long(tolerancePercent) * kWhiteSum;
-  int bestSum = kWhiteSum;
-  int bestIndex = -1;
-  const int count = int(catalogue.size());
-  for (int j = 0; j < count; ++j) {
-    const Channels& c = catalogue[std::size_t(j)];
-    const int sum = std::abs(red - c.red) + std::abs(green - c.green) + std::abs(blue - c.blue);
-    if (sum == 0) return {j, 0};
-    if (toleranceScaled > long(sum) * 100 && bestSum > sum) {
-      bestSum = sum;
-      bestIndex = j;
+  explicit CatalogueColors(const ColorTableList& table) {
+    const std::size_t count = table.size();
+    red.resize(count), green.resize(count), blue.resize(count), sums.resize(count);
+    for (std::size_t j = 0; j < count; ++j) {
+      const ColorValue color = ColorValue(table[j].RgbColor);
+      red[j] = RedOf(color), green[j] = GreenOf(color), blue[j] = BlueOf(color);
     }
   }
-  return {bestIndex, bestIndex < 0 ? 100.0 : SumToPercent(bestSum)};
-}
+};
 
-std::vector<Channels> CatalogueChannels(const ColorTableList& table) {
-  std::vector<Channels> channels;
-  channels.reserve(table.size());
-  for (const TColorTable& thread : table) {
-    const ColorValue color = ColorValue(thread.RgbColor);
-    channels.push_back({RedOf(color), GreenOf(color), BlueOf(color)});
+// The record taken by a scan in file order that keeps a strictly smaller distance within the
+// tolerance and stops at an equal colour is the first record at the smallest distance, when
+// that distance is 0 or within the tolerance, and none otherwise. So the sums are worked out
+// for the whole catalogue first and the first smallest is looked up after.
+NearestThread FindNearest(ColorValue color, CatalogueColors& catalogue, int tolerancePercent) {
+  const std::size_t count = catalogue.sums.size();
+  const std::uint8_t red = RedOf(color), green = GreenOf(color), blue = BlueOf(color);
+  const std::uint8_t* const r = catalogue.red.data();
+  const std::uint8_t* const g = catalogue.green.data();
+  const std::uint8_t* const b = catalogue.blue.data();
+  std::uint16_t* const sums = catalogue.sums.data();
+  // Byte differences and 16-bit sums keep many threads in one vector register.
+  const auto difference = [](std::uint8_t x, std::uint8_t y) {
+    return std::uint8_t(x > y ? x - y : y - x);
+  };
+  std::uint16_t smallest = kWhiteSum;
+  for (std::size_t j = 0; j < count; ++j) {
+    const std::uint16_t sum = std::uint16_t(std::uint16_t(difference(red, r[j])) +
+                                            difference(green, g[j]) + difference(blue, b[j]));
+    sums[j] = sum;
+    smallest = std::min(smallest, sum);
   }
-  return channels;
+  if (count == 0) return {};
+  if (smallest != 0 && !(long(tolerancePercent) * kWhiteSum > long(smallest) * 100)) return {};
+  const std::size_t first = std::size_t(std::find(sums, sums + count, smallest) - sums);
+  return {int(first), SumToPercent(smallest)};
 }
 
 }  // namespace
@@ -58,7 +70,8 @@ double ColorDistance(ColorValue paleteColor, std::int32_t catalogueColor) {
 
 NearestThread FindNearestThread(ColorValue color, const ColorTableList& table,
                                 int tolerancePercent) {
-  return FindNearest(color, CatalogueChannels(table), tolerancePercent);
+  CatalogueColors catalogue(table);
+  return FindNearest(color, catalogue, tolerancePercent);
 }
 
 double ThreadLengthMm(std::int32_t cellCount, const ChartSettings& settings) {
@@ -70,7 +83,7 @@ double ThreadLengthMm(std::int32_t cellCount, const ChartSettings& settings) {
 bool MatchThreads(ChartModel& model, const ChartSettings& settings, const MatchOptions& options,
                   PaleteTableTexts& texts) {
   if (model.PaleteItems.empty()) return false;
-  const std::vector<Channels> catalogue = CatalogueChannels(model.ColorTable);
+  CatalogueColors catalogue(model.ColorTable);
   const int chartCellCount = model.ChartWidth * model.ChartHeight;
   const bool exclude = options.excludeTopLeftColor && !model.ChartCells.empty();
   const ColorValue topLeftColor = exclude ? model.ChartCells[0].Color : 0;
