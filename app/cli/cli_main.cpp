@@ -10,6 +10,9 @@ namespace kanvista::cli {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"info", "info PICTURE", RunInfo},
+      {"chart",
+       "chart PICTURE [--palette P] [--colors N] [--dither D] [--brand B] [--exclude-top-left]",
+       RunChart},
   };
   return commands;
 }
