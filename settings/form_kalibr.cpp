@@ -133,15 +133,15 @@ TFormKalibr::TFormKalibr(ChartSettings& settings, ChartModel& model, ChartRefres
   AddText(Panel01, "Label1",
           "Для того, чтобы программа правильно отображала канву и рассчитывала длину ниток, "
           "необходимо настроить несколько параметров.",
-          {40, 10, 455, 36}, kWindowBlue);
+          {40, 10, 455, 54}, kWindowBlue);
   AddText(Panel01, "Label2",
-          "Укажите количество сложений нити, используемой для вышивания:", {40, 56, 455, 36});
-  Label4 = AddText(Panel01, "Label4", "", {40, 104, 300, 20});
+          "Укажите количество сложений нити, используемой для вышивания:", {40, 70, 455, 36});
+  Label4 = AddText(Panel01, "Label4", "", {40, 118, 300, 20});
   Label4->setWordWrap(false);
   UpDown1 = AddSpinBox(Panel01, "UpDown1", "Edit1", 1, 10, 1,
                        GapPlace(Label4, "Я вышиваю в", kStrandsGap));
   connect(UpDown1, &QSpinBox::valueChanged, this, &TFormKalibr::UpDown1Click);
-  AddText(Panel01, "Image4", "", {360, 96, 130, 150});
+  AddText(Panel01, "Image4", "", {360, 110, 130, 136});
   auto* cancelButton = AddButton(Panel01, "Button2", "Отмена", 330);
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   auto* next1 = AddButton(Panel01, "Button5", "Далее >", 416);
@@ -152,7 +152,7 @@ TFormKalibr::TFormKalibr(ChartSettings& settings, ChartModel& model, ChartRefres
           {40, 10, 455, 36});
   const QString cellsPrefix = "У меня получилось клеточек:";
   QLabel* cellsLabel =
-      AddText(Panel02, "Label6", cellsPrefix + QString(kCellsGap, ' ') + "шт.", {40, 60, 300, 20});
+      AddText(Panel02, "Label6", cellsPrefix + QString(kCellsGap, ' ') + "шт.", {40, 60, 440, 20});
   cellsLabel->setWordWrap(false);
   UpDown33 = AddSpinBox(Panel02, "UpDown33", "Edit3", 20, 100, 56,
                         GapPlace(cellsLabel, cellsPrefix, kCellsGap));

@@ -88,6 +88,8 @@ TFormNastr::TFormNastr(ChartSettings& settings, ChartModel& model, ChartRefresh&
 
   QLabel* hint = AddLabel(group1, "Label4",
                           "Эти данные проще установить при помощи мастера калибровки!", 20, 254);
+  hint->setWordWrap(true);
+  hint->setGeometry(20, 252, 180, 44);
   QPalette redText = hint->palette();
   redText.setColor(QPalette::WindowText, Qt::red);
   hint->setPalette(redText);
