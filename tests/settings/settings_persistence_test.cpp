@@ -649,6 +649,7 @@ TEST_F(SettingsPersistenceTest, UnwritableConfigFolderLosesNoData) {
     const bool saved = SaveSettings(store, settings, "/new.bmp", layout, messages);
     return !saved && messages.Last() == kMsgSettingsWriteFailed ? 0 : 1;
   });
+  if (status == 2) GTEST_SKIP() << "cannot drop the superuser's rights here";
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadText(path), old);
 }
