@@ -10,7 +10,6 @@
 #include <random>
 
 #include "settings/file_settings_store.h"
-#include "settings/settings_persistence.h"
 #include "settings_persistence_fixture.h"
 #include "support/case_name.h"
 

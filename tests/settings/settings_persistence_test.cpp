@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "settings/file_settings_store.h"
-#include "settings/settings_persistence.h"
 #include "settings_persistence_fixture.h"
 #include "support/case_name.h"
 
