@@ -310,7 +310,8 @@ TEST_P(WriteFailureTest, ClosingTheKeyFailsAndTheOldFileStays) {
       return 3;
     return store.CloseKey() ? 0 : 1;
   });
-  EXPECT_EQ(status, 1) << "2: not arranged, 3: failed too early, 0: the save succeeded";
+  if (status == 2) GTEST_SKIP() << "the failure cannot be arranged here";
+  EXPECT_EQ(status, 1) << "3: failed too early, 0: the save succeeded";
   EXPECT_EQ(ReadText(path), old);
 }
 
