@@ -63,7 +63,8 @@ TForm1::TForm1() : QWidget(nullptr) {
   WireButtons();
 }
 
-TForm1::~TForm1() = default;
+// The buttons unregister from faces_ as they go, so they must go before the members do.
+TForm1::~TForm1() { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
 
 void TForm1::AttachShellWindows(std::unique_ptr<TFormZ> splash, TFormAbout* about,
                                 TFormButtons* buttons) {
