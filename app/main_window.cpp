@@ -23,6 +23,7 @@
 #include "app/resources.h"
 #include "app/skinned_button.h"
 #include "app/status_panels.h"
+#include "app/window_front.h"
 
 namespace kanvista {
 namespace {
@@ -121,16 +122,11 @@ void TForm1::HideSplash() {
 
 void TForm1::HandOverRequested() {
   if (isMinimized()) showNormal();
-  if (isVisible()) {
-    raise();
-    activateWindow();
-  }
+  if (isVisible()) BringToFront(this);
+  // A dialog open on top (the first task, or any modal one) comes forward over it.
   QWidget* front = QApplication::activeModalWidget();
   if (!front && splash_ && splash_->isVisible()) front = splash_.get();
-  if (front) {
-    front->raise();
-    front->activateWindow();
-  }
+  if (front) BringToFront(front);
 }
 
 // --- Steps that wait for the other parts of the program -----------------------------
