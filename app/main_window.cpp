@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QCursor>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -310,9 +312,22 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 // --- Picture intake ----------------------------------------------------------------
 
+namespace {
+
+// A name typed and confirmed with Enter can leave the name completer's list open after the
+// dialog has gone; the dialogs are kept for the whole run, so it would stay on screen.
+int RunFileDialog(QFileDialog* dialog) {
+  const int result = dialog->exec();
+  for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+    if (completer->popup()) completer->popup()->hide();
+  return result;
+}
+
+}  // namespace
+
 std::optional<std::string> TForm1::ChoosePictureToOpen() {
   openPictureDialog1_->setDirectory(FolderOf(openDialogFileName));
-  if (openPictureDialog1_->exec() != QDialog::Accepted) return std::nullopt;
+  if (RunFileDialog(openPictureDialog1_) != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = openPictureDialog1_->selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   openDialogFileName = chosen.first();
@@ -321,7 +336,7 @@ std::optional<std::string> TForm1::ChoosePictureToOpen() {
 
 std::optional<std::string> TForm1::ChoosePictureToSave() {
   savePictureDialog3_->setDirectory(FolderOf(saveDialogFileName));
-  if (savePictureDialog3_->exec() != QDialog::Accepted) return std::nullopt;
+  if (RunFileDialog(savePictureDialog3_) != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = savePictureDialog3_->selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   saveDialogFileName = chosen.first();

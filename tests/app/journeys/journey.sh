@@ -170,6 +170,7 @@ case $scenario in
     for _ in $(seq 100); do [ -z "$(windows_of "$kanvista" 'Загрузка изображения')" ] && break; sleep 0.05; done
     sleep 0.5
     [ -z "$(windows_of "$kanvista" 'Kanvista')" ] || { shot message; fail "the program refused the picture"; }
+    [ "$(visible_count "$kanvista")" -eq 1 ] || { shot leftover; fail "a window of the dialog stayed open"; }
     shot picture-opened
     import -window "$main" "$work/main.png"
     cp "$work/main.png" "$shots/$scenario-main-window.png"
