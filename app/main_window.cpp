@@ -1,12 +1,13 @@
 #include "app/main_window.h"
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QCursor>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -64,6 +65,7 @@ TForm1::TForm1() : QWidget(nullptr) {
 
   BuildLayout();
   WireButtons();
+  setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
 }
 
 // The buttons unregister from faces_ as they go, so they must go before the members do.
@@ -326,6 +328,7 @@ int RunFileDialog(QFileDialog* dialog) {
 }  // namespace
 
 std::optional<std::string> TForm1::ChoosePictureToOpen() {
+  CreateFileDialogs();
   openPictureDialog1_->setDirectory(FolderOf(openDialogFileName));
   if (RunFileDialog(openPictureDialog1_) != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = openPictureDialog1_->selectedFiles();
@@ -335,6 +338,7 @@ std::optional<std::string> TForm1::ChoosePictureToOpen() {
 }
 
 std::optional<std::string> TForm1::ChoosePictureToSave() {
+  CreateFileDialogs();
   savePictureDialog3_->setDirectory(FolderOf(saveDialogFileName));
   if (RunFileDialog(savePictureDialog3_) != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = savePictureDialog3_->selectedFiles();

@@ -164,7 +164,6 @@ void TForm1::BuildLayout() {
   layout->addWidget(statusBar1_);
 
   pendingPanes_ = MainWindowLayout{925, 597, 0, 0, 160, 111, 250};
-  CreateFileDialogs();
 }
 
 QWidget* TForm1::BuildToolBar() {
@@ -408,7 +407,9 @@ QWidget* TForm1::BuildPaletePane() {
   return pane;
 }
 
+// Made on first use, since building them costs a good part of the time before the splash.
 void TForm1::CreateFileDialogs() {
+  if (openPictureDialog1_) return;
   openPictureDialog1_ = new QFileDialog(this, QStringLiteral("Загрузка изображения"));
   openPictureDialog1_->setObjectName(QStringLiteral("OpenPictureDialog1"));
   openPictureDialog1_->setOption(QFileDialog::DontUseNativeDialog);
