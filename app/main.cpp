@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
 
   kanvista::SingleInstance instance;
   if (instance.HandOverToRunningCopy()) return 0;
-  instance.Listen();
+  // Without the socket the program still runs; it only cannot be handed over to.
+  if (!instance.Listen() && instance.HandOverToRunningCopy()) return 0;
 
   // The windows are created once, in this order, and live for the whole run.
   kanvista::TForm1 form1;

@@ -186,6 +186,7 @@ QWidget* TForm1::BuildToolBar() {
   imageStr_->adjustSize();
   im09_ = MakeButton(9, panel6_);
   PlaceAboutButton();
+  ResetHoversOver(panel6_, true);
   return panel6_;
 }
 

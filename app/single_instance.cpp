@@ -40,10 +40,16 @@ bool SingleInstance::HandOverToRunningCopy(int timeoutMs) {
 
 bool SingleInstance::Listen() {
   server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  // No socket options: with them the toolkit renames its socket over whatever holds the
+  // name, a live copy's socket too. The runtime folder is the user's alone, and elsewhere
+  // the umask keeps other users from connecting.
   connect(server_, &QLocalServer::newConnection, this, &SingleInstance::ReadRequest);
   if (server_->listen(serverName_)) return true;
-  // The caller has just found nobody answering, so what is there is a leftover.
+  // A copy started at the same moment may have taken the name since nobody answered;
+  // only a socket that still answers to no one is a leftover.
+  QLocalSocket probe;
+  probe.connectToServer(serverName_);
+  if (probe.waitForConnected(200)) return false;
   QLocalServer::removeServer(serverName_);
   return server_->listen(serverName_);
 }

@@ -23,7 +23,8 @@ class SingleInstance : public QObject {
   // True when a running copy took the request; this process should then end.
   bool HandOverToRunningCopy(int timeoutMs = 1000);
   // Starts answering later starts. A socket left by a copy that ended without closing it
-  // (nobody answers on it) is removed first.
+  // (nobody answers on it) is removed first. False when another copy answers on the name
+  // after all, or the socket cannot be made.
   bool Listen();
 
   const QString& ServerName() const { return serverName_; }

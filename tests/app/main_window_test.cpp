@@ -243,6 +243,9 @@ TEST_F(MainWindowTest, SurroundingsResetHoversAndBlankTheReadOut) {
   EXPECT_EQ(status->PanelText(0), "12");
 
   im01->SetTag(kButtonHover);
+  Move(Child("Panel6"));
+  EXPECT_EQ(im01->Tag(), kButtonNormal);
+
   Move(im01);
   EXPECT_EQ(im01->Tag(), kButtonHover);
 }

@@ -61,6 +61,17 @@ TEST_F(SingleInstanceTest, SocketLeftByACrashedCopyDoesNotBlockTheStart) {
   EXPECT_TRUE(WaitFor(raised));
 }
 
+// Two copies that both found nobody: the later one must not take the name from the first.
+TEST_F(SingleInstanceTest, LiveSocketIsNeverTakenOver) {
+  SingleInstance first(Name());
+  ASSERT_TRUE(first.Listen());
+  QSignalSpy raised(&first, &SingleInstance::RaiseRequested);
+  SingleInstance second(Name());
+  EXPECT_FALSE(second.Listen());
+  EXPECT_TRUE(SingleInstance(Name()).HandOverToRunningCopy());
+  EXPECT_TRUE(WaitFor(raised));
+}
+
 TEST_F(SingleInstanceTest, DefaultSocketIsPerUserInTheRuntimeFolder) {
   const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
