@@ -40,6 +40,9 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # A sanitised build reports what the system libraries keep for the whole run.
 top=$(cd "$(dirname "$0")/../../.." && pwd)
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tools/dev/lsan.supp:print_suppressions=0}
+# The keyboard map reader of the X connection hands strndup buffers without a final NUL,
+# which the strict string checks take for an overrun.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
