@@ -1,7 +1,7 @@
 // One QApplication for a widget test program, made before the first test and removed after
 // the last. Link this file into the test executable.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 namespace {
 
