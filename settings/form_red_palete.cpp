@@ -271,6 +271,7 @@ TFormRedPalete::TFormRedPalete(ChartModel& model, Messenger& messenger, QWidget*
   grid_->verticalHeader()->setHighlightSections(false);
   grid_->setColumnCount(kColumnCount - 1);
   grid_->setRowCount(1);
+  SetHeaders();
   for (int column = 0; column < kColumnCount; ++column)
     SetColumnWidth(column, kDefaultWidths[std::size_t(column)]);
   connect(grid_, &QTableWidget::doubleClicked, this, &TFormRedPalete::SG_ColorTableDblClick);
@@ -343,11 +344,16 @@ int TFormRedPalete::CurrentRow() const {
 // The table always keeps one row below its header, also for an empty catalogue.
 void TFormRedPalete::SetRowCount(int threads) { grid_->setRowCount(std::max(1, threads)); }
 
-void TFormRedPalete::FillColorTableGrid() {
-  grid_->setColumnCount(kColumnCount - 1);
+// Also before the first fill, so that a catalogue that could not be read still shows them.
+void TFormRedPalete::SetHeaders() {
   for (int column = 1; column < kColumnCount; ++column)
     grid_->setHorizontalHeaderItem(column - 1,
                                    new QTableWidgetItem(QString(kHeaders[std::size_t(column)])));
+}
+
+void TFormRedPalete::FillColorTableGrid() {
+  grid_->setColumnCount(kColumnCount - 1);
+  SetHeaders();
   const int count = ThreadCount();
   SetRowCount(count);
   for (int row = 1; row <= count; ++row) {

@@ -80,6 +80,7 @@ class TFormRedPalete : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void SetHeaders();
   int CurrentRow() const;
   int ThreadCount() const;
   void InsertAtCurrentRow(bool blank);
