@@ -68,7 +68,7 @@ void AppendSafeText(std::string& out, const std::string& text) {
 }
 
 std::string UserColorTablePath() {
-  // The base directory specification ignores a relative XDG_DATA_HOME.
+  // A relative XDG_DATA_HOME is ignored, as the XDG base-directory rules say.
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   std::string base;
   if (dataHome && dataHome[0] == '/') {

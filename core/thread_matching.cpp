@@ -75,7 +75,7 @@ NearestThread FindNearestThread(ColorValue color, const ColorTableList& table,
 }
 
 double ThreadLengthMm(std::int32_t cellCount, const ChartSettings& settings) {
-  // Per cell and strand: the stitch size once plus two diagonals counted as 1.25 sizes each.
+  // 3.5 stitch sizes of thread per cell and strand: s + 2 x 1.25 s.
   const double s = settings.Krest_mm;
   return (s + s * 125 / 100 * 2) * settings.nitka * cellCount * settings.Koeff_pogr;
 }

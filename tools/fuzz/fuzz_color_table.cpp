@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A single record is one line, which the reader refuses as damaged.
   if (table.size() < 2) return 0;
   ColorTableList again;
-  if (ParseColorTable(EncodeColorTable(table), again) != ColorTableStatus::Loaded ||
-      again != table)
+  if (ParseColorTable(EncodeColorTable(table), again) != ColorTableStatus::Loaded || again != table)
     std::abort();
   return 0;
 }
