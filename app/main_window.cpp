@@ -22,11 +22,11 @@
 #include "app/form_buttons.h"
 #include "app/form_z.h"
 #include "app/picture_view.h"
-#include "app/program_folder.h"
 #include "app/resources.h"
 #include "app/skinned_button.h"
 #include "app/status_panels.h"
 #include "app/window_front.h"
+#include "core/program_folder.h"
 
 namespace kanvista {
 namespace {
@@ -51,7 +51,7 @@ QString FolderOf(const QString& fileName) {
 TForm1::TForm1() : QWidget(nullptr) {
   InitResources();
   UseRussianNumbers();
-  model_.ProgramFolder = FindProgramFolder(QCoreApplication::applicationDirPath()).toStdString();
+  model_.ProgramFolder = FindProgramFolder(QCoreApplication::applicationDirPath().toStdString());
   startTime_ = Clock::now();
   // The chart-sheet and legend pictures are created here once printing has landed.
   model_.WorkPicture = Raster();

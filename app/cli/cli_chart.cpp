@@ -1,12 +1,10 @@
-#include <filesystem>
-#include <system_error>
-
 #include "cli_command.h"
 #include "cli_messenger.h"
 #include "core/chart_build.h"
 #include "core/color_table_file.h"
 #include "core/number_format.h"
 #include "core/picture_intake.h"
+#include "core/program_folder.h"
 #include "core/thread_matching.h"
 
 namespace kanvista::cli {
@@ -118,13 +116,6 @@ void ExplainUnmatched(const ChartModel& model, int tolerancePercent, std::ostrea
   }
 }
 
-std::string ProgramFolderOfExecutable() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return "./";
-  return self.parent_path().string() + "/";
-}
-
 }  // namespace
 
 int RunChartIn(const std::string& programFolder, const std::vector<std::string>& args,
@@ -162,7 +153,7 @@ int RunChartIn(const std::string& programFolder, const std::vector<std::string>&
 }
 
 int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunChartIn(ProgramFolderOfExecutable(), args, out, err);
+  return RunChartIn(FindProgramFolder(ExecutableFolder()), args, out, err);
 }
 
 }  // namespace kanvista::cli
