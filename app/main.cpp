@@ -6,6 +6,9 @@
 #include "app/form_z.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
+#include "settings/form_kalibr.h"
+#include "settings/form_nastr.h"
+#include "settings/form_red_palete.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -20,8 +23,13 @@ int main(int argc, char** argv) {
   kanvista::TForm1 form1;
   QObject::connect(&instance, &kanvista::SingleInstance::RaiseRequested, &form1,
                    &kanvista::TForm1::HandOverRequested);
-  // TFormKalibr, TFormRedPalete, TFormNastr, TFormPrint and TFormConvert are created here
-  // as they land.
+  kanvista::Messenger& messenger = form1.UserMessenger();
+  kanvista::TFormKalibr formKalibr(form1.Settings(), form1.Model(), form1, messenger, &form1);
+  kanvista::TFormRedPalete formRedPalete(form1.Model(), messenger, &form1);
+  kanvista::TFormNastr formNastr(form1.Settings(), form1.Model(), form1, messenger, &form1);
+  // TFormPrint is created here when printing lands.
+  // TFormConvert is created here when colour reduction lands.
+  form1.AttachDialogs({&formKalibr, &formRedPalete, &formNastr});
   auto formZ = std::make_unique<kanvista::TFormZ>();
   kanvista::TFormAbout formAbout(&form1);
   kanvista::TFormButtons formButtons;

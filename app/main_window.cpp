@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCompleter>
 #include <QCursor>
 #include <QEventLoop>
@@ -26,7 +27,11 @@
 #include "app/skinned_button.h"
 #include "app/status_panels.h"
 #include "app/window_front.h"
+#include "core/color_table_file.h"
 #include "core/program_folder.h"
+#include "settings/form_kalibr.h"
+#include "settings/form_nastr.h"
+#include "settings/form_red_palete.h"
 
 namespace kanvista {
 namespace {
@@ -62,6 +67,11 @@ TForm1::TForm1() : QWidget(nullptr) {
   const QString folder = QString::fromStdString(model_.ProgramFolder);
   openDialogFileName = folder + QStringLiteral("Images/.");
   saveDialogFileName = folder + QStringLiteral("Export/.");
+  // The file names of the dialogs that later windows own start where the store's defaults do.
+  const std::string exportFolder = model_.ProgramFolder + "Export/.";
+  storedLayout_.ColorTable.SaveDial1 = exportFolder;
+  storedLayout_.ColorTable.SaveDial2 = exportFolder;
+  storedLayout_.FormPrint.SavePictureDialog1 = exportFolder;
 
   BuildLayout();
   WireButtons();
@@ -77,6 +87,22 @@ void TForm1::AttachShellWindows(std::unique_ptr<TFormZ> splash, TFormAbout* abou
   formAbout_ = about;
   formButtons_ = buttons;
   if (formButtons_) formButtons_->SetHoverWatch([this] { HoverWatchTick(); });
+}
+
+void TForm1::AttachDialogs(const Dialogs& dialogs) {
+  formKalibr_ = dialogs.kalibr;
+  formRedPalete_ = dialogs.redPalete;
+  formNastr_ = dialogs.nastr;
+  if (formKalibr_) {
+    formKalibr_->SetFormNastr(formNastr_);
+    formKalibr_->SetOpenPicture([this] { OpenPicture(model_, *this, *this, *messenger_); });
+  }
+  if (formNastr_) formNastr_->SetFormKalibr(formKalibr_);
+  if (formRedPalete_) formRedPalete_->SetMatchThreads([this] { MatchThreads(); });
+}
+
+void TForm1::SetMessenger(Messenger* messenger) {
+  messenger_ = messenger ? messenger : &messageBoxes_;
 }
 
 void TForm1::FormShow() {
@@ -100,7 +126,7 @@ void TForm1::FormShow() {
   HideSplash();
 
   if (!settings_.LastFileName.empty())
-    OpenPicture(model_, *this, *this, messenger_);
+    OpenPicture(model_, *this, *this, *messenger_);
   else
     ShowCalibrationWizard();
 }
@@ -133,35 +159,30 @@ void TForm1::HandOverRequested() {
   if (front) BringToFront(front);
 }
 
-// --- Steps that wait for the other parts of the program -----------------------------
+// --- Catalogue and dialogs ---------------------------------------------------------
 
-// Reads Sys/ColorsS.sys into model_.ColorTable and fills the catalogue editor's table.
-void TForm1::LoadColorTable() {}
-
-// Writes the catalogue back when model_.ColorTableModified is set.
-void TForm1::SaveColorTable() {}
-
-// Reads ChartSettings, the window layout (ApplyLayout), list selections, toggle states,
-// ImageStr and the dialog file names from the settings store.
-void TForm1::LoadSettings() {}
-
-// Writes what LoadSettings reads, with model_.PicturePath as LastFileName.
-void TForm1::SaveSettings() {}
-
-// Shows TFormKalibr modally. Until it lands, an empty window with its caption stands in.
-void TForm1::ShowCalibrationWizard() {
-  QDialog wizard(this);
-  wizard.setObjectName(QStringLiteral("TFormKalibr"));
-  wizard.setWindowTitle(QStringLiteral("Калибровка"));
-  wizard.setFixedSize(521, 307);
-  wizard.exec();
+// The editor's table is set up from a catalogue that was read whole; after a failure it keeps
+// its empty row.
+void TForm1::LoadColorTable() {
+  if (kanvista::LoadColorTable(model_, *messenger_) == ColorTableStatus::Loaded && formRedPalete_)
+    formRedPalete_->FillColorTableGrid();
 }
 
-// Shows TFormRedPalete modally, then matches the threads again.
-void TForm1::ShowCatalogueEditor() {}
+void TForm1::SaveColorTable() { kanvista::SaveColorTable(model_, *messenger_); }
 
-// Shows TFormNastr modally.
-void TForm1::ShowSettingsDialog() {}
+void TForm1::ShowCalibrationWizard() {
+  if (formKalibr_) formKalibr_->exec();
+}
+
+// Closing the editor matches the threads again (its SetMatchThreads).
+void TForm1::ShowCatalogueEditor() {
+  if (formRedPalete_) formRedPalete_->exec();
+}
+
+// "OK" recalculates the chart itself.
+void TForm1::ShowSettingsDialog() {
+  if (formNastr_) formNastr_->exec();
+}
 
 // --- Buttons ------------------------------------------------------------------------
 
@@ -177,11 +198,12 @@ void TForm1::WireButtons() {
   wire("Im04", &TForm1::Im04Click);
   wire("Im05", &TForm1::Im05Click);
   wire("Im09", &TForm1::Im09Click);
-  // Im06, Im07, Im08, Im19, the toggles Im10..Im15 and ButM01, ButM02 get their actions
-  // with the exports, printing, the grid and the palette strip; until then a click only
-  // releases the button.
-  for (const char* name : {"Im06", "Im07", "Im08", "Im19", "Im10", "Im11", "Im12", "Im13", "Im14",
-                           "Im15", "ButM01", "ButM02"}) {
+  for (SkinnedButton* toggle : viewToggles_)
+    connect(toggle, &SkinnedButton::clicked, this, [this, toggle] { ViewToggleClick(toggle); });
+  connect(cbVidNitka_, &QComboBox::currentIndexChanged, this, &TForm1::CB_VidNitkaChange);
+  // Im06, Im07, Im08, Im19 and ButM01, ButM02 get their actions with the exports, printing
+  // and the palette strip; until then a click only releases the button.
+  for (const char* name : {"Im06", "Im07", "Im08", "Im19", "ButM01", "ButM02"}) {
     SkinnedButton* button = Button(QString::fromLatin1(name));
     connect(button, &SkinnedButton::clicked, button, &SkinnedButton::ButtonRelease);
   }
@@ -189,12 +211,12 @@ void TForm1::WireButtons() {
 
 void TForm1::Im01Click() {
   Button(QStringLiteral("Im01"))->ButtonRelease();
-  OpenPicture(model_, *this, *this, messenger_);
+  OpenPicture(model_, *this, *this, *messenger_);
 }
 
 void TForm1::Im02Click() {
   Button(QStringLiteral("Im02"))->ButtonRelease();
-  SavePicture(model_, *this, messenger_);
+  SavePicture(model_, *this, *messenger_);
 }
 
 void TForm1::Im03Click() {
@@ -260,8 +282,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Layout ------------------------------------------------------------------------
 
-MainWindowLayout TForm1::CurrentLayout() const {
-  MainWindowLayout layout;
+MainWindowGeometry TForm1::CurrentLayout() const {
+  MainWindowGeometry layout;
   const QRect frame = frameGeometry();
   layout.width = width();
   layout.height = height();
@@ -278,7 +300,7 @@ MainWindowLayout TForm1::CurrentLayout() const {
   return layout;
 }
 
-void TForm1::ApplyLayout(const MainWindowLayout& layout) {
+void TForm1::ApplyLayout(const MainWindowGeometry& layout) {
   resize(layout.width, layout.height);
   move(layout.left, layout.top);
   pendingPanes_ = layout;
@@ -288,7 +310,7 @@ void TForm1::ApplyLayout(const MainWindowLayout& layout) {
 // Splitter sizes are exact only once the window is laid out at its real size.
 void TForm1::ApplyPaneSizes() {
   if (!pendingPanes_) return;
-  const MainWindowLayout panes = *pendingPanes_;
+  const MainWindowGeometry panes = *pendingPanes_;
   pendingPanes_.reset();
   if (QLayout* top = QWidget::layout()) top->activate();
   const auto split = [](QSplitter* splitter, int first, bool firstFixed) {
@@ -375,20 +397,6 @@ void TForm1::SetBusy(bool busy) {
   else
     QApplication::restoreOverrideCursor();
 }
-
-// Matches the palette to the catalogue and writes the palette table and the totals.
-void TForm1::MatchThreads() {}
-
-void TForm1::ChartBuilt() {
-  labelPaleteColors_->setText(QStringLiteral("Цветов: ") +
-                              QString::number(model_.PaleteItems.size()));
-  // The palette table, palette strip, stitch tiles, preview and grid zoom and the
-  // finished-size labels are refreshed here as the views land.
-  pbOriginal_->update();
-}
-
-// The palette table, palette strip, stitch tiles, preview zoom and finished-size labels.
-void TForm1::ChartRecalculated() {}
 
 // --- Closing -----------------------------------------------------------------------
 

@@ -13,6 +13,8 @@
 #include "core/chart_model.h"
 #include "core/chart_settings.h"
 #include "core/picture_intake.h"
+#include "core/thread_matching.h"
+#include "settings/stored_layout.h"
 
 class QComboBox;
 class QFileDialog;
@@ -29,10 +31,13 @@ class SkinnedButton;
 class StatusPanels;
 class TFormAbout;
 class TFormButtons;
+class TFormKalibr;
+class TFormNastr;
+class TFormRedPalete;
 class TFormZ;
 
 // The sizes of the main window and of its three stored panes.
-struct MainWindowLayout {
+struct MainWindowGeometry {
   int width = 0;
   int height = 0;
   int left = 0;
@@ -56,6 +61,14 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
   // The windows created after this one that the start-up and the buttons use.
   void AttachShellWindows(std::unique_ptr<TFormZ> splash, TFormAbout* about, TFormButtons* buttons);
 
+  // The dialogs the buttons open, created once after this window; any may be missing.
+  struct Dialogs {
+    TFormKalibr* kalibr = nullptr;
+    TFormRedPalete* redPalete = nullptr;
+    TFormNastr* nastr = nullptr;
+  };
+  void AttachDialogs(const Dialogs& dialogs);
+
   // The first showing: splash, faces, caption, catalogue, settings, toggle check, the
   // splash wait, then the first task (the open dialog or the calibration wizard). The
   // window itself is shown after it returns.
@@ -66,6 +79,10 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
 
   ChartModel& Model() { return model_; }
   ChartSettings& Settings() { return settings_; }
+  // Where the program's messages go: message boxes, or what a test puts in (nullptr puts
+  // the message boxes back). The dialogs are given it when they are created.
+  Messenger& UserMessenger() { return *messenger_; }
+  void SetMessenger(Messenger* messenger);
   ButtonFaces& Faces() { return faces_; }
   Clock::time_point StartTime() const { return startTime_; }
   void SetSplashMinimum(std::chrono::milliseconds minimum) { splashMinimum_ = minimum; }
@@ -84,8 +101,15 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
   QString openDialogFileName;
   QString saveDialogFileName;
 
-  MainWindowLayout CurrentLayout() const;
-  void ApplyLayout(const MainWindowLayout& layout);
+  MainWindowGeometry CurrentLayout() const;
+  void ApplyLayout(const MainWindowGeometry& layout);
+
+  // What the settings store keeps of the windows: the state of those that exist, and for the
+  // others what the last load gave them.
+  StoredLayout CollectStoredLayout() const;
+  void ApplyStoredLayout(const StoredLayout& layout);
+  // The thread brand of CB_VidNitka and the exclusion option of Im15.
+  MatchOptions CurrentMatchOptions() const;
 
   // IntakeHost
   std::optional<std::string> ChoosePictureToOpen() override;
@@ -133,6 +157,12 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
   void WaitForSplash();
   void HideSplash();
   void FormClose();
+  void ShowPaleteTableTexts(const PaleteTableTexts& texts);
+  void ShowFinishedSize();
+  void CB_VidNitkaChange();
+  void ViewToggleClick(SkinnedButton* toggle);
+  bool TrackBarWMoved() const;
+  void SetTrackBarWMoved(bool moved);
 
   void Im01Click();
   void Im02Click();
@@ -144,15 +174,20 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
   ChartModel model_;
   ChartSettings settings_;
   ButtonFaces faces_;
-  MessageBoxMessenger messenger_{this};
+  MessageBoxMessenger messageBoxes_{this};
+  Messenger* messenger_ = &messageBoxes_;
+  StoredLayout storedLayout_;
   Clock::time_point startTime_;
   std::chrono::milliseconds splashMinimum_{4000};
 
   std::unique_ptr<TFormZ> splash_;
   TFormAbout* formAbout_ = nullptr;
   TFormButtons* formButtons_ = nullptr;
+  TFormKalibr* formKalibr_ = nullptr;
+  TFormRedPalete* formRedPalete_ = nullptr;
+  TFormNastr* formNastr_ = nullptr;
   bool closed_ = false;
-  std::optional<MainWindowLayout> pendingPanes_;
+  std::optional<MainWindowGeometry> pendingPanes_;
 
   std::array<SkinnedButton*, 6> viewToggles_{};
   QWidget* panel6_ = nullptr;
@@ -166,6 +201,12 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
   QLabel* labelImageVW_ = nullptr;
   QLabel* labelImageVH_ = nullptr;
   QScrollArea* sbPreview_ = nullptr;
+  QComboBox* cbPreview_ = nullptr;
+  QLabel* labelListW_ = nullptr;
+  QLabel* labelListH_ = nullptr;
+  QSlider* trackBarW_ = nullptr;
+  QWidget* panelTrackBarW_ = nullptr;
+  QComboBox* cbSetka_ = nullptr;
   QScrollArea* sbSetka_ = nullptr;
   QScrollArea* scrollBoxPalete_ = nullptr;
   QTableWidget* sgPaleteTable_ = nullptr;

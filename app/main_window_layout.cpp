@@ -163,7 +163,7 @@ void TForm1::BuildLayout() {
   statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
   layout->addWidget(statusBar1_);
 
-  pendingPanes_ = MainWindowLayout{925, 597, 0, 0, 160, 111, 250};
+  pendingPanes_ = MainWindowGeometry{925, 597, 0, 0, 160, 111, 250};
 }
 
 QWidget* TForm1::BuildToolBar() {
@@ -234,21 +234,23 @@ QWidget* TForm1::BuildPreviewPane() {
   QWidget* header = MakePanel("Panel10", pane);
   header->setFixedHeight(33);
   QHBoxLayout* headerLayout = Row(header, 4, 4);
-  headerLayout->addWidget(
-      MakeList("CB_Preview",
-               {QStringLiteral("20%"), QStringLiteral("50%"), QStringLiteral("75%"),
-                QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%"),
-                QStringLiteral("500%"), QStringLiteral("1000%")},
-               3, header));
+  cbPreview_ = MakeList("CB_Preview",
+                        {QStringLiteral("20%"), QStringLiteral("50%"), QStringLiteral("75%"),
+                         QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%"),
+                         QStringLiteral("500%"), QStringLiteral("1000%")},
+                        3, header);
+  headerLayout->addWidget(cbPreview_);
   headerLayout->addWidget(MakeButton(6, header));
   headerLayout->addWidget(MakeButton(19, header));
   headerLayout->addStretch(1);
   headerLayout->addWidget(
       MakeLabel("Label4", QStringLiteral("Размеры готового изображения в см.:"), header));
   headerLayout->addWidget(MakeLabel("Label6", QStringLiteral("Ширина:"), header));
-  headerLayout->addWidget(MakeLabel("LabelListW", QString(), header));
+  labelListW_ = MakeLabel("LabelListW", QString(), header);
+  headerLayout->addWidget(labelListW_);
   headerLayout->addWidget(MakeLabel("Label8", QStringLiteral("Высота:"), header));
-  headerLayout->addWidget(MakeLabel("LabelListH", QString(), header));
+  labelListH_ = MakeLabel("LabelListH", QString(), header);
+  headerLayout->addWidget(labelListH_);
   layout->addWidget(header);
 
   QWidget* body = new QWidget(pane);
@@ -259,12 +261,14 @@ QWidget* TForm1::BuildPreviewPane() {
   bodyLayout->addWidget(sbPreview_, 1);
 
   QWidget* sliderPanel = MakePanel("PanelTrackBarW", body);
+  panelTrackBarW_ = sliderPanel;
   sliderPanel->setFixedWidth(36);
   sliderPanel->setAutoFillBackground(true);
   QPalette red = sliderPanel->palette();
   red.setColor(QPalette::Window, QColor(255, 0, 0));
   sliderPanel->setPalette(red);
   auto* slider = new QSlider(Qt::Vertical, sliderPanel);
+  trackBarW_ = slider;
   slider->setObjectName(QStringLiteral("TrackBarW"));
   slider->setRange(0, 10);
   slider->setValue(7);
@@ -290,12 +294,11 @@ QWidget* TForm1::BuildChartPane() {
   QHBoxLayout* bar = Row(toolBar, 4, 2);
   QWidget* zoomPanel = MakePanel("PanelErrorZoom", toolBar);
   zoomPanel->setAutoFillBackground(true);
-  Row(zoomPanel, 3)
-      ->addWidget(
-          MakeList("CB_Setka",
-                   {QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%"),
-                    QStringLiteral("300%"), QStringLiteral("500%"), QStringLiteral("1000%")},
-                   2, zoomPanel));
+  cbSetka_ = MakeList("CB_Setka",
+                      {QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%"),
+                       QStringLiteral("300%"), QStringLiteral("500%"), QStringLiteral("1000%")},
+                      2, zoomPanel);
+  Row(zoomPanel, 3)->addWidget(cbSetka_);
   zoomPanel->setFixedHeight(31);
   bar->addWidget(zoomPanel);
   bar->addWidget(MakeButton(7, toolBar));

@@ -186,7 +186,7 @@ void LoadMainWindow(Reader& reader, const SettingsEnvironment& environment,
 
 void LoadPaleteTable(Reader& reader, PaleteTableLayout& table) {
   reader.Open(kKeyTablePalete, false);
-  TakeColumnWidths(reader, kPaleteTableColumns, kPaleteTableWidths, table.C);
+  TakeColumnWidths(reader, std::size_t(kPaleteTableColumns), kPaleteTableWidths, table.C);
   reader.Close();
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/palete_table_texts.h"
+
 namespace kanvista {
 
 // What the settings store keeps of the windows, one record per key and window, with the
@@ -55,7 +57,7 @@ struct MainWindowLayout {
   bool operator==(const MainWindowLayout&) const = default;
 };
 
-constexpr std::size_t kPaleteTableColumns = 12;
+// The palette table's column count, kPaleteTableColumns, comes with its texts.
 constexpr std::size_t kColorTableColumns = 13;
 
 // Key Software\Kanvista\TablePalete: the palette table SG_PaleteTable of the main window.

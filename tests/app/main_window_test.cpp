@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, ShownWithTheDesignedPaneSizes) {
   EXPECT_EQ(Child<QSplitter>("Splitter3")->sizes().value(0), 111);
   EXPECT_EQ(Child<QSplitter>("Splitter2")->sizes().value(0), 250);
   EXPECT_EQ(Child<QSplitter>("Splitter1")->sizes().value(1), 160);
-  const MainWindowLayout layout = form.CurrentLayout();
+  const MainWindowGeometry layout = form.CurrentLayout();
   EXPECT_EQ(layout.panel01Height, 111);
   EXPECT_EQ(layout.originalWidth, 250);
   EXPECT_EQ(layout.paleteTableHeight, 160);
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, ShownWithTheDesignedPaneSizes) {
 TEST_F(MainWindowTest, AppliedLayoutSetsWindowAndPanes) {
   form.ApplyLayout({1000, 700, 10, 20, 200, 150, 300});
   form.show();
-  const MainWindowLayout layout = form.CurrentLayout();
+  const MainWindowGeometry layout = form.CurrentLayout();
   EXPECT_EQ(layout.width, 1000);
   EXPECT_EQ(layout.height, 700);
   EXPECT_EQ(layout.paleteTableHeight, 200);

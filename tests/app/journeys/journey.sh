@@ -5,16 +5,17 @@
 #   window; a second start brings that window forward and opens nothing; closing it ends
 #   the program (and writes the settings).
 # open_picture: opens a GIF of a few colours through the open dialog and finds its pixels
-#   in the main window.
+#   in the main window; closing stores the picture, so the next start shows the open dialog
+#   instead of the wizard, and cancelling it leaves an empty main window.
 set -euo pipefail
 scenario=$1 program=$2 chart=$3 closer=$4 shots=$5
 mkdir -p "$shots"
 
-# The wizard's window title; the journey waits for it after the splash.
+# The calibration wizard's caption; the journey waits for it after the splash.
 wizard_title='Калибровка'
-# The settings store writes its file when the main window closes. Switch this on once the
-# store is in the build.
-check_settings_written=no
+open_title='Загрузка изображения'
+# The settings store writes its file when the main window closes.
+check_settings_written=yes
 
 work=$(mktemp -d)
 pids=()
@@ -35,6 +36,7 @@ shot() { import -window root "$shots/$scenario-$1.png"; }
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+settings_file=$XDG_CONFIG_HOME/kanvista/settings.reg
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # A sanitised build reports what the system libraries keep for the whole run.
@@ -80,9 +82,12 @@ stacked_above() {
   [ -n "$a" ] && [ -n "$b" ] && [ "$a" -lt "$b" ]
 }
 
-# Starts the program and follows it through the splash and the wizard to its main window.
+# Starts the program and follows it through the splash to its first task, the window titled
+# $1 (shot as $2, the shots named with the prefix $3), which it closes with Escape; then
+# waits for the main window.
 start_to_main_window() {
-  local started splash_at wizard_at wizard
+  local task_title=${1:-$wizard_title} task_shot=${2:-wizard} prefix=${3:-}
+  local started splash_at task_at task
   started=$(now_ms)
   "$program" >"$work/kanvista.log" 2>&1 &
   kanvista=$!
@@ -91,26 +96,37 @@ start_to_main_window() {
   splash_at=$(now_ms)
   echo "start-up: process start to splash on screen: $((splash_at - started)) ms"
   sleep 1
-  shot splash
-  [ -z "$(windows_of "$kanvista" "$wizard_title")" ] || fail "the wizard came before the splash time"
-  wizard=$(wait_window "$kanvista" "$wizard_title" 30) || fail "no calibration wizard after the splash"
-  wizard_at=$(now_ms)
-  [ $((wizard_at - started)) -ge 4000 ] || fail "the splash was up for less than 4 s"
-  [ -z "$(windows_of "$kanvista" 'Заставка')" ] || fail "the splash is still up with the wizard"
-  echo "splash to wizard: $((wizard_at - splash_at)) ms after the splash appeared"
-  shot wizard
-  xdotool windowfocus --sync "$wizard"
+  shot "${prefix}splash"
+  for title in "$wizard_title" "$open_title"; do
+    [ -z "$(windows_of "$kanvista" "$title")" ] || fail "\"$title\" came before the splash time"
+  done
+  task=$(wait_window "$kanvista" "$task_title" 30) || fail "no \"$task_title\" after the splash"
+  task_at=$(now_ms)
+  [ $((task_at - started)) -ge 4000 ] || fail "the splash was up for less than 4 s"
+  [ -z "$(windows_of "$kanvista" 'Заставка')" ] || fail "the splash is still up with \"$task_title\""
+  for title in "$wizard_title" "$open_title"; do
+    [ "$title" = "$task_title" ] || [ -z "$(windows_of "$kanvista" "$title")" ] ||
+      fail "\"$title\" came instead of \"$task_title\""
+  done
+  echo "splash to \"$task_title\": $((task_at - splash_at)) ms after the splash appeared"
+  sleep 0.3
+  shot "$prefix$task_shot"
+  xdotool windowfocus --sync "$task"
   xdotool key Escape
-  main=$(wait_window "$kanvista" 'Kanvista 2.0' 20) || fail "no main window after the wizard"
+  main=$(wait_window "$kanvista" 'Kanvista 2.0' 20) || fail "no main window after \"$task_title\""
   sleep 0.5
 }
+
+# A value of the settings file, as the line that holds it: "Name"=...
+stored_value() { grep -a "^\"$1\"=" "$settings_file" || true; }
 
 close_main_window() {
   "$closer" "$main"
   wait_exit "$kanvista" 20 || fail "closing the main window did not end the program"
   wait "$kanvista" || fail "the program ended with status $?"
   if [ "$check_settings_written" = yes ]; then
-    [ -n "$(find "$XDG_CONFIG_HOME" "$HOME" -type f)" ] || fail "closing wrote no settings"
+    [ -s "$settings_file" ] || fail "closing wrote no settings"
+    [ "$(stored_value PervZap)" = '"PervZap"="+"' ] || fail "the settings file holds no PervZap \"+\""
   fi
 }
 
@@ -186,6 +202,16 @@ case $scenario in
     [ "$green" -ge 800 ] && [ "$red" -ge 400 ] ||
       fail "the picture is not in the main window (green $green, red $red pixels)"
     close_main_window
+    [ "$(stored_value LastFileName)" = "\"LastFileName\"=\"$picture\"" ] ||
+      fail "the settings file does not name the picture: $(stored_value LastFileName)"
+
+    # The next start offers the open dialog; cancelled, it leaves an empty main window.
+    start_to_main_window "$open_title" open-dialog second-start-
+    [ "$(visible_count "$kanvista")" -eq 1 ] || { shot leftover; fail "more than the main window is open"; }
+    shot second-start-main-window
+    close_main_window
+    [ "$(stored_value LastFileName)" = '"LastFileName"=""' ] ||
+      fail "a run without a picture stored $(stored_value LastFileName)"
     ;;
 
   *) fail "unknown scenario" ;;

@@ -1,0 +1,155 @@
+// What the settings store keeps of the main window and of the dialogs it owns, and the
+// load and save around it.
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSlider>
+#include <QTableWidget>
+
+#include "app/main_window.h"
+#include "app/skinned_button.h"
+#include "core/color.h"
+#include "settings/file_settings_store.h"
+#include "settings/form_red_palete.h"
+#include "settings/settings_persistence.h"
+
+namespace kanvista {
+namespace {
+
+const QColor kAttentionRed(255, 0, 0);
+
+QColor ToQColor(std::int32_t color) {
+  const ColorValue value = ColorValue(color);
+  return QColor(RedOf(value), GreenOf(value), BlueOf(value));
+}
+
+std::int32_t ToColorValue(const QColor& color) {
+  return std::int32_t(MakeColor(std::uint8_t(color.red()), std::uint8_t(color.green()),
+                                std::uint8_t(color.blue())));
+}
+
+// The view toggles in the order of the stored values SB1 .. SB6, as indexes into
+// ViewToggles() (Im10 .. Im15): SB1 Im11, SB2 Im10, SB3 Im13, SB4 Im12, SB5 Im14, SB6 Im15.
+constexpr int kToggleOfStoredValue[6] = {1, 0, 3, 2, 4, 5};
+
+std::array<std::int32_t*, 6> StoredToggleStates(MainWindowLayout& main) {
+  return {&main.SB1, &main.SB2, &main.SB3, &main.SB4, &main.SB5, &main.SB6};
+}
+
+}  // namespace
+
+// The slider's panel is drawn red until the slider has been moved once, then in the
+// button-face colour.
+bool TForm1::TrackBarWMoved() const {
+  return panelTrackBarW_->palette().color(QPalette::Window) == palette().color(QPalette::Button);
+}
+
+void TForm1::SetTrackBarWMoved(bool moved) {
+  QPalette colours = panelTrackBarW_->palette();
+  colours.setColor(QPalette::Window, moved ? palette().color(QPalette::Button) : kAttentionRed);
+  panelTrackBarW_->setPalette(colours);
+}
+
+StoredLayout TForm1::CollectStoredLayout() const {
+  StoredLayout layout = storedLayout_;
+
+  MainWindowLayout& main = layout.ColorTable;
+  const MainWindowGeometry geometry = CurrentLayout();
+  main.F1_w = geometry.width;
+  main.F1_h = geometry.height;
+  main.F1_l = geometry.left;
+  main.F1_t = geometry.top;
+  main.P_PaleteTable_h = geometry.paleteTableHeight;
+  main.Panel01_h = geometry.panel01Height;
+  main.P_Original_w = geometry.originalWidth;
+  main.CB_Setka = cbSetka_->currentIndex();
+  main.CB_Preview = cbPreview_->currentIndex();
+  main.CB_VidNitka = cbVidNitka_->currentIndex();
+  main.OpenDial1 = openDialogFileName.toStdString();
+  main.SaveDial3 = saveDialogFileName.toStdString();
+  const std::array<std::int32_t*, 6> states = StoredToggleStates(main);
+  for (std::size_t i = 0; i < states.size(); ++i)
+    *states[i] = viewToggles_[std::size_t(kToggleOfStoredValue[i])]->Tag();
+  main.ImageStr = ImageStrVisible();
+  main.TrackBarW = trackBarW_->value();
+  main.PanelTrackBarW = TrackBarWMoved();
+
+  layout.TablePalete.C.resize(std::size_t(sgPaleteTable_->columnCount()));
+  for (int column = 0; column < sgPaleteTable_->columnCount(); ++column)
+    layout.TablePalete.C[std::size_t(column)] = sgPaleteTable_->columnWidth(column);
+
+  if (formRedPalete_) {
+    RedPaleteLayout& editor = layout.RedPalete;
+    editor.C.resize(kColorTableColumns);
+    for (std::size_t column = 0; column < kColorTableColumns; ++column)
+      editor.C[column] = formRedPalete_->ColumnWidth(int(column));
+    editor.FormRedPalete_w = formRedPalete_->width();
+    editor.FormRedPalete_h = formRedPalete_->height();
+    editor.FormRedPalete_l = formRedPalete_->frameGeometry().left();
+    editor.FormRedPalete_t = formRedPalete_->frameGeometry().top();
+    editor.ColorDial1 = ToColorValue(formRedPalete_->ColorDialogColor());
+  }
+  // ColorDialogPalete, SaveDial1, SaveDial2 and the keys of the preview, colour-reduction
+  // and print windows belong to windows still to come: they go back as they were loaded.
+  return layout;
+}
+
+void TForm1::ApplyStoredLayout(const StoredLayout& layout) {
+  storedLayout_ = layout;
+
+  const MainWindowLayout& main = layout.ColorTable;
+  ApplyLayout({main.F1_w, main.F1_h, main.F1_l, main.F1_t, main.P_PaleteTable_h, main.Panel01_h,
+               main.P_Original_w});
+  cbSetka_->setCurrentIndex(main.CB_Setka);
+  cbPreview_->setCurrentIndex(main.CB_Preview);
+  cbVidNitka_->setCurrentIndex(main.CB_VidNitka);
+  openDialogFileName = QString::fromStdString(main.OpenDial1);
+  saveDialogFileName = QString::fromStdString(main.SaveDial3);
+  const std::array<std::int32_t, 6> states = {main.SB1, main.SB2, main.SB3,
+                                              main.SB4, main.SB5, main.SB6};
+  for (std::size_t i = 0; i < states.size(); ++i)
+    viewToggles_[std::size_t(kToggleOfStoredValue[i])]->SetTag(states[i]);
+  SetImageStrVisible(main.ImageStr);
+  trackBarW_->setValue(main.TrackBarW);
+  SetTrackBarWMoved(main.PanelTrackBarW);
+
+  const std::vector<std::int32_t>& widths = layout.TablePalete.C;
+  for (int column = 0; column < sgPaleteTable_->columnCount(); ++column)
+    if (std::size_t(column) < widths.size())
+      sgPaleteTable_->setColumnWidth(column, widths[std::size_t(column)]);
+
+  if (formRedPalete_) {
+    const RedPaleteLayout& editor = layout.RedPalete;
+    for (std::size_t column = 0; column < editor.C.size(); ++column)
+      formRedPalete_->SetColumnWidth(int(column), editor.C[column]);
+    formRedPalete_->resize(editor.FormRedPalete_w, editor.FormRedPalete_h);
+    formRedPalete_->move(editor.FormRedPalete_l, editor.FormRedPalete_t);
+    formRedPalete_->SetColorDialogColor(ToQColor(editor.ColorDial1));
+  }
+}
+
+// The windows' own state goes in first, so that what a failed load does not reach keeps it.
+void TForm1::LoadSettings() {
+  SettingsEnvironment environment;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    environment.screenWidth = screen->geometry().width();
+    environment.screenHeight = screen->geometry().height();
+  }
+  environment.programFolder = model_.ProgramFolder;
+  // The printer list comes with printing; until then a stored printer name stays in the file
+  // untouched, since the save writes no name.
+  StoredLayout layout = CollectStoredLayout();
+  FileSettingsStore store;
+  kanvista::LoadSettings(store, environment, settings_, layout, *messenger_);
+  ApplyStoredLayout(layout);
+}
+
+void TForm1::SaveSettings() {
+  const StoredLayout layout = CollectStoredLayout();
+  FileSettingsStore store;
+  kanvista::SaveSettings(store, settings_, model_.PicturePath, layout, *messenger_);
+  storedLayout_ = layout;
+}
+
+}  // namespace kanvista
