@@ -345,6 +345,8 @@ QWidget* TForm1::BuildPaletePane() {
        QStringLiteral("Назв. цвета"), QStringLiteral("Anchor"), QStringLiteral("Площадь"),
        QStringLiteral("Метраж"), QStringLiteral("Мотков"), QStringLiteral("Стоимость")});
   const int widths[12] = {30, 20, 20, 20, 40, 110, 125, 64, 64, 64, 64, 64};
+  // The stored widths go down to 10 pixels, below what the style would allow.
+  sgPaleteTable_->horizontalHeader()->setMinimumSectionSize(10);
   for (int column = 0; column < 12; ++column)
     sgPaleteTable_->setColumnWidth(column, widths[column]);
   sgPaleteTable_->verticalHeader()->hide();
