@@ -11,34 +11,40 @@
 namespace kanvista {
 namespace {
 
-// Open-addressed table from colour value to the order of first appearance. Twice the
-// palette bound keeps probe chains short; a slot holds colour + 1 so that 0 means empty.
+// Open-addressed table from colour value to the order of first appearance. Sixteen slots per
+// palette colour let nearly every lookup end at its first slot, so the per-pixel branch is
+// predictable; keys (colour + 1, 0 meaning empty) and ids sit in separate arrays, 20 KB in
+// all, to stay in the first-level cache.
 class ColorIndexTable {
  public:
-  static constexpr std::uint32_t kSlots = 1024;
+  static constexpr std::uint32_t kSlots = 4096;
 
   // The id of `color`, adding it when new; -1 once more than kMaxPaleteColors are seen.
   int Find(ColorValue color) {
-    std::uint32_t slot = (color * 2654435761u) >> 22;
-    for (;;) {
-      const std::uint32_t key = keys_[slot];
-      if (key == color + 1) return ids_[slot];
-      if (key == 0) break;
+    std::uint32_t slot = SlotOf(color);
+    while (keys_[slot] != color + 1) {
+      if (keys_[slot] == 0) return Add(slot, color);
       slot = (slot + 1) & (kSlots - 1);
     }
-    if (count_ == kMaxPaleteColors) return -1;
-    keys_[slot] = color + 1;
-    ids_[slot] = std::uint16_t(count_);
-    colors_[std::size_t(count_)] = color;
-    return count_++;
+    return ids_[slot];
   }
 
   int Count() const { return count_; }
   ColorValue ColorOf(int id) const { return colors_[std::size_t(id)]; }
 
  private:
+  static std::uint32_t SlotOf(ColorValue color) { return (color * 2654435761u) >> 20; }
+
+  int Add(std::uint32_t slot, ColorValue color) {
+    if (count_ == kMaxPaleteColors) return -1;
+    keys_[slot] = color + 1;
+    ids_[slot] = std::uint8_t(count_);
+    colors_[std::size_t(count_)] = color;
+    return count_++;
+  }
+
   std::array<std::uint32_t, kSlots> keys_{};
-  std::array<std::uint16_t, kSlots> ids_{};
+  std::array<std::uint8_t, kSlots> ids_{};
   std::array<ColorValue, kMaxPaleteColors> colors_{};
   int count_ = 0;
 };
@@ -48,23 +54,17 @@ class ColorIndexTable {
 bool BuildPaleteAndCells(const Raster& picture, std::vector<TPaleteItem>& palete,
                          std::vector<TChartCell>& cells) {
   ColorIndexTable table;
-  std::vector<TChartCell> built(picture.PixelCount());
+  std::vector<TChartCell> built;
+  built.reserve(picture.PixelCount());
 
   // First pass: every cell gets the id of its colour in order of first appearance.
-  std::size_t k = 0;
-  ColorValue lastColor = 0;
-  int lastId = -1;
   for (int y = 0; y < picture.height; ++y) {
     const std::uint8_t* p = picture.Row(y);
-    for (int x = 0; x < picture.width; ++x, p += 3, ++k) {
+    for (int x = 0; x < picture.width; ++x, p += 3) {
       const ColorValue color = MakeColor(p[0], p[1], p[2]);
-      if (color != lastColor || lastId < 0) {
-        lastId = table.Find(color);
-        if (lastId < 0) return false;
-        lastColor = color;
-      }
-      built[k].Color = color;
-      built[k].PaleteIndex = std::uint8_t(lastId);
+      const int id = table.Find(color);
+      if (id < 0) return false;
+      built.push_back({color, std::uint8_t(id)});
     }
   }
 
@@ -85,11 +85,17 @@ bool BuildPaleteAndCells(const Raster& picture, std::vector<TPaleteItem>& palete
     items[std::size_t(i)].Brightness = ColorBrightness(items[std::size_t(i)].Color);
   }
 
-  // Second pass: ids become palette indexes, and the counts follow.
+  // Second pass: ids become palette indexes, and the counts follow. Neighbouring cells tend
+  // to share a colour, so four sets of counters keep the increments from waiting on each
+  // other.
+  std::array<std::array<std::int32_t, kMaxPaleteColors>, 4> counts{};
+  std::size_t k = 0;
   for (TChartCell& cell : built) {
     cell.PaleteIndex = indexOfId[cell.PaleteIndex];
-    ++items[cell.PaleteIndex].CellCount;
+    ++counts[k++ & 3][cell.PaleteIndex];
   }
+  for (int i = 0; i < count; ++i)
+    for (const auto& partial : counts) items[std::size_t(i)].CellCount += partial[std::size_t(i)];
   palete = std::move(items);
   cells = std::move(built);
   return true;
