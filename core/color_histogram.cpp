@@ -87,13 +87,11 @@ ColorHistogram DirectHistogram(const Raster& picture) {
     std::uint32_t count, red, green, blue;
   };
   std::vector<Bin> bins(std::size_t(1) << (3 * kBits), Bin{0, 0, 0, 0});
-  std::size_t used = 0;
   for (int y = 0; y < picture.height; ++y) {
     const std::uint8_t* p = picture.Row(y);
     for (int x = 0; x < picture.width; ++x, p += 3) {
       Bin& bin = bins[(std::size_t(p[0] >> kShift) << (2 * kBits)) |
                       (std::size_t(p[1] >> kShift) << kBits) | std::size_t(p[2] >> kShift)];
-      used += bin.count == 0;
       ++bin.count;
       bin.red += p[0];
       bin.green += p[1];
@@ -101,7 +99,6 @@ ColorHistogram DirectHistogram(const Raster& picture) {
     }
   }
   ColorHistogram histogram{kBits, {}};
-  histogram.colors.reserve(used);
   for (const Bin& bin : bins) {
     if (bin.count == 0) continue;
     const double n = bin.count;

@@ -15,7 +15,7 @@ namespace kanvista {
 namespace {
 
 // k-means rounds after the octree, at most.
-constexpr int kRefinePasses = KP;
+constexpr int kRefinePasses = 10;
 
 // Histogram precision: four-unit bins serve up to 64 colours; larger palettes space their
 // entries closely enough that two-unit bins still lower the error.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace kanvista {
 namespace {
@@ -89,14 +90,51 @@ int DivideRounded(int sum) {
   return sum >= 0 ? (sum + kDivisor / 2) / kDivisor : -((-sum + kDivisor / 2) / kDivisor);
 }
 
+// The error is spread in linear light, where dots of colour mix as the eye sees them from
+// a distance; the choice of the nearest entry stays in the picture's own sRGB values.
+// Linear light is held in 14 bits.
+constexpr int kLinearTop = 16383;
+
+struct LightTables {
+  std::array<std::int32_t, 256> linear;          // sRGB value -> linear light
+  std::array<std::uint8_t, kLinearTop + 1> srgb;  // linear light -> nearest sRGB value
+};
+
+const LightTables& Light() {
+  static const LightTables tables = [] {
+    LightTables t{};
+    // The sRGB transfer function (IEC 61966-2-1).
+    const auto decode = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const auto encode = [](double v) {
+      return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+    };
+    for (int v = 0; v < 256; ++v)
+      t.linear[std::size_t(v)] = std::int32_t(std::lround(decode(v / 255.0) * kLinearTop));
+    for (int v = 0; v <= kLinearTop; ++v)
+      t.srgb[std::size_t(v)] =
+          std::uint8_t(std::lround(std::clamp(encode(double(v) / kLinearTop), 0.0, 1.0) * 255));
+    // An sRGB value goes there and back unchanged, so a colour already in the palette stays.
+    for (int v = 0; v < 256; ++v) t.srgb[std::size_t(t.linear[std::size_t(v)])] = std::uint8_t(v);
+    return t;
+  }();
+  return tables;
+}
+
 template <class Kernel>
 void Diffuse(const Raster& picture, NearestColorFinder& finder,
              std::vector<std::uint8_t>& indexes) {
+  const LightTables& light = Light();
   const int width = picture.width;
   const std::size_t stride = std::size_t(width + 2 * kMargin) * 3;
-  // Ring of the error sums (weight x error, per channel) of the rows the kernel reaches.
+  // Ring of the error sums (weight x error in linear light, per channel) of the rows the
+  // kernel reaches.
   std::vector<int> errors(stride * Kernel::kRows, 0);
-  const std::vector<ColorValue>& palette = finder.Palette();
+  std::vector<std::array<int, 3>> paletteLight;
+  for (const ColorValue color : finder.Palette())
+    paletteLight.push_back({light.linear[RedOf(color)], light.linear[GreenOf(color)],
+                            light.linear[BlueOf(color)]});
   indexes.resize(picture.PixelCount());
 
   for (int y = 0; y < picture.height; ++y) {
@@ -112,16 +150,19 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
     for (int n = 0; n < width; ++n, x += step) {
       int* here = rows[0] + x * 3;
       const std::uint8_t* p = source + x * 3;
-      const int red = std::clamp(p[0] + DivideRounded<Kernel::kDivisor>(here[0]), 0, 255);
-      const int green = std::clamp(p[1] + DivideRounded<Kernel::kDivisor>(here[1]), 0, 255);
-      const int blue = std::clamp(p[2] + DivideRounded<Kernel::kDivisor>(here[2]), 0, 255);
+      int wanted[3];
+      for (int c = 0; c < 3; ++c)
+        wanted[c] = std::clamp(light.linear[p[c]] + DivideRounded<Kernel::kDivisor>(here[c]), 0,
+                               kLinearTop);
       here[0] = here[1] = here[2] = 0;
-      const int index = finder.Find(red, green, blue);
+      const int index = finder.Find(light.srgb[std::size_t(wanted[0])],
+                                    light.srgb[std::size_t(wanted[1])],
+                                    light.srgb[std::size_t(wanted[2])]);
       out[x] = std::uint8_t(index);
-      const ColorValue chosen = palette[std::size_t(index)];
-      const int errorRed = red - RedOf(chosen);
-      const int errorGreen = green - GreenOf(chosen);
-      const int errorBlue = blue - BlueOf(chosen);
+      const std::array<int, 3>& chosen = paletteLight[std::size_t(index)];
+      const int errorRed = wanted[0] - chosen[0];
+      const int errorGreen = wanted[1] - chosen[1];
+      const int errorBlue = wanted[2] - chosen[2];
       if ((errorRed | errorGreen | errorBlue) == 0) continue;
       for (const Tap& tap : Kernel::kTaps) {
         int* cell = rows[std::size_t(tap.dy)] + (x + tap.dx * step) * 3;

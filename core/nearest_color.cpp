@@ -9,29 +9,37 @@ int Square(int v) { return v * v; }
 
 // Squared distances from `value` to the nearest and the farthest point of [low, high].
 int NearDistance(int value, int low, int high) {
-  if (value < low) return Square(low - value);
-  if (value > high) return Square(value - high);
-  return 0;
+  return Square(std::max({low - value, value - high, 0}));
 }
 int FarDistance(int value, int low, int high) {
-  return std::max(Square(value - low), Square(value - high));
+  return Square(std::max(value - low, high - value));
 }
 
 }  // namespace
 
 NearestColorFinder::NearestColorFinder(std::vector<ColorValue> palette)
-    : palette_(std::move(palette)),
-      coarse_(std::size_t(1) << (3 * kCoarseBits), 0),
+    : coarse_(std::size_t(1) << (3 * kCoarseBits), 0),
+      coarseCandidates_(std::size_t(1) << (3 * kCoarseBits)),
       fine_(std::size_t(1) << (3 * kFineBits), 0) {
-  all_.reserve(palette_.size());
+  groups_.reserve(1024);
+  Reset(std::move(palette));
+}
+
+void NearestColorFinder::Reset(std::vector<ColorValue> palette) {
+  palette_ = std::move(palette);
+  all_.clear();
   for (std::size_t i = 0; i < palette_.size(); ++i)
     all_.push_back({RedOf(palette_[i]), GreenOf(palette_[i]), BlueOf(palette_[i]),
                     std::uint8_t(i)});
-  candidates_.reserve(4096);
+  std::fill(coarse_.begin(), coarse_.end(), 0);
+  for (const std::uint32_t cell : listedFine_) fine_[cell] = 0;
+  listedFine_.clear();
+  candidates_.clear();
+  groups_.clear();
 }
 
-std::uint32_t NearestColorFinder::List(const Candidate* from, std::size_t count, int lowRed,
-                                       int lowGreen, int lowBlue, int side) {
+void NearestColorFinder::List(const Candidate* from, std::size_t count, int lowRed,
+                              int lowGreen, int lowBlue, int side) {
   const int top = side - 1;
   int bound = INT32_MAX;
   for (std::size_t i = 0; i < count; ++i) {
@@ -40,31 +48,43 @@ std::uint32_t NearestColorFinder::List(const Candidate* from, std::size_t count,
                                 FarDistance(c.green, lowGreen, lowGreen + top) +
                                 FarDistance(c.blue, lowBlue, lowBlue + top));
   }
-  const std::size_t start = candidates_.size();
+  scratch_.clear();
   for (std::size_t i = 0; i < count; ++i) {
     const Candidate c = from[i];
     if (NearDistance(c.red, lowRed, lowRed + top) +
             NearDistance(c.green, lowGreen, lowGreen + top) +
             NearDistance(c.blue, lowBlue, lowBlue + top) <=
         bound)
-      candidates_.push_back(c);
+      scratch_.push_back(c);
   }
-  const std::size_t listed = candidates_.size() - start;
-  if (listed == 1) {
-    const std::uint32_t index = candidates_.back().index;
-    candidates_.pop_back();
-    return (index << kCountBits) | 1;
-  }
-  return std::uint32_t(start << kCountBits) | std::uint32_t(listed);
 }
 
-std::uint32_t NearestColorFinder::ListCoarse(std::size_t cell) {
+std::uint32_t NearestColorFinder::Store() {
+  const std::size_t count = scratch_.size();
+  if (count == 1) return (std::uint32_t(scratch_[0].index) << kCountBits) | 1;
+  const std::size_t first = groups_.size();
+  for (std::size_t i = 0; i < count; i += 4) {
+    Group group;
+    for (std::size_t lane = 0; lane < 4; ++lane) {
+      const Candidate& c = scratch_[std::min(i + lane, count - 1)];
+      group.red[lane] = c.red;
+      group.green[lane] = c.green;
+      group.blue[lane] = c.blue;
+      group.index[lane] = c.index;
+    }
+    groups_.push_back(group);
+  }
+  return (std::uint32_t(first) << kCountBits) | std::uint32_t(count);
+}
+
+void NearestColorFinder::ListCoarse(std::size_t cell) {
   constexpr int kMask = (1 << kCoarseBits) - 1;
   constexpr int kSide = 1 << kCoarseShift;
-  coarse_[cell] = List(all_.data(), all_.size(), int(cell >> (2 * kCoarseBits)) * kSide,
-                       int((cell >> kCoarseBits) & kMask) * kSide, int(cell & kMask) * kSide,
-                       kSide);
-  return coarse_[cell];
+  List(all_.data(), all_.size(), int(cell >> (2 * kCoarseBits)) * kSide,
+       int((cell >> kCoarseBits) & kMask) * kSide, int(cell & kMask) * kSide, kSide);
+  coarseCandidates_[cell] = {std::uint32_t(candidates_.size()), std::uint32_t(scratch_.size())};
+  candidates_.insert(candidates_.end(), scratch_.begin(), scratch_.end());
+  coarse_[cell] = Store();
 }
 
 std::uint32_t NearestColorFinder::ListFine(std::size_t cell) {
@@ -76,31 +96,32 @@ std::uint32_t NearestColorFinder::ListFine(std::size_t cell) {
   const std::size_t coarseCell =
       (std::size_t(lowRed >> kCoarseShift) << (2 * kCoarseBits)) |
       (std::size_t(lowGreen >> kCoarseShift) << kCoarseBits) | std::size_t(lowBlue >> kCoarseShift);
-  std::uint32_t coarse = coarse_[coarseCell];
-  if (coarse == 0) coarse = ListCoarse(coarseCell);
-  const std::uint32_t count = coarse & kCountMask;
-  if (count == 1 || candidates_.size() + count > kMaxCandidates) {
-    fine_[cell] = coarse;
-    return coarse;
+  if (coarse_[coarseCell] == 0) ListCoarse(coarseCell);
+  const auto [start, count] = coarseCandidates_[coarseCell];
+  listedFine_.push_back(std::uint32_t(cell));
+  if (count == 1 || groups_.size() + count / 4 + 1 > kMaxGroups) {
+    fine_[cell] = coarse_[coarseCell];
+  } else {
+    List(candidates_.data() + start, count, lowRed, lowGreen, lowBlue, kSide);
+    fine_[cell] = Store();
   }
-  // The coarse list may move as the fine one grows behind it; copy it first.
-  Candidate from[256];
-  std::copy_n(candidates_.begin() + std::ptrdiff_t(coarse >> kCountBits), count, from);
-  fine_[cell] = List(from, count, lowRed, lowGreen, lowBlue, kSide);
   return fine_[cell];
 }
 
 int NearestColorFinder::Nearest(std::uint32_t list, int red, int green, int blue) const {
-  const Candidate* c = candidates_.data() + (list >> kCountBits);
-  const Candidate* end = c + (list & kCountMask);
+  const Group* group = groups_.data() + (list >> kCountBits);
+  const Group* end = group + ((list & kCountMask) + 3) / 4;
   // Distance and index in one key: the smallest key is the nearest entry, and of equal
-  // distances the lowest index. A squared distance is below 2^18.
-  std::uint32_t best = UINT32_MAX;
-  for (; c != end; ++c) {
-    const int distance = Square(red - c->red) + Square(green - c->green) + Square(blue - c->blue);
-    best = std::min(best, (std::uint32_t(distance) << 8) | c->index);
+  // distances the lowest index. A squared distance is below 2^18 and exact in a float.
+  const float r = float(red), g = float(green), b = float(blue);
+  Int4 best = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+  for (; group != end; ++group) {
+    const Float4 dr = r - group->red, dg = g - group->green, db = b - group->blue;
+    const Float4 distance = dr * dr + dg * dg + db * db;
+    const Int4 key = (__builtin_convertvector(distance, Int4) << 8) | group->index;
+    best = best < key ? best : key;
   }
-  return int(best & 0xFF);
+  return int(std::min(std::min(best[0], best[1]), std::min(best[2], best[3])) & 0xFF);
 }
 
 int NearestColorBySearch(const std::vector<ColorValue>& palette, int red, int green, int blue) {
@@ -121,17 +142,17 @@ void MapToNearest(const Raster& picture, NearestColorFinder& finder,
                   std::vector<std::uint8_t>& indexes) {
   indexes.resize(picture.PixelCount());
   std::uint8_t* out = indexes.data();
-  ColorValue last = 0;
-  std::uint8_t lastIndex = std::uint8_t(finder.Find(0, 0, 0));
+  // The answers for recent colours, by a hash of the colour: a photograph repeats most of
+  // its colours nearby. An entry holds colour << 8 | index, colour + 1 so that 0 is empty.
+  constexpr int kCacheBits = 12;
+  std::vector<std::uint32_t> cache(std::size_t(1) << kCacheBits, 0);
   for (int y = 0; y < picture.height; ++y) {
     const std::uint8_t* p = picture.Row(y);
     for (int x = 0; x < picture.width; ++x, p += 3) {
-      const ColorValue color = MakeColor(p[0], p[1], p[2]);
-      if (color != last) {
-        last = color;
-        lastIndex = std::uint8_t(finder.Find(p[0], p[1], p[2]));
-      }
-      *out++ = lastIndex;
+      const std::uint32_t color = MakeColor(p[0], p[1], p[2]) + 1;
+      std::uint32_t& entry = cache[(color * 2654435761u) >> (32 - kCacheBits)];
+      if ((entry >> 8) != color) entry = (color << 8) | std::uint32_t(finder.Find(p[0], p[1], p[2]));
+      *out++ = std::uint8_t(entry);
     }
   }
 }
