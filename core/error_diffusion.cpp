@@ -150,14 +150,17 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
     for (int n = 0; n < width; ++n, x += step) {
       int* here = rows[0] + x * 3;
       const std::uint8_t* p = source + x * 3;
-      int wanted[3];
-      for (int c = 0; c < 3; ++c)
-        wanted[c] = std::clamp(light.linear[p[c]] + DivideRounded<Kernel::kDivisor>(here[c]), 0,
-                               kLinearTop);
+      // The wanted light may leave the cube by half its depth: clamping it at the cube would
+      // drop the error of every dot beside a bright one and lighten dark areas, while a
+      // colour the palette cannot reach must not pile up error without end.
+      int wanted[3], shown[3];
+      for (int c = 0; c < 3; ++c) {
+        wanted[c] = std::clamp(light.linear[p[c]] + DivideRounded<Kernel::kDivisor>(here[c]),
+                               -kLinearTop / 2, kLinearTop + kLinearTop / 2);
+        shown[c] = light.srgb[std::size_t(std::clamp(wanted[c], 0, kLinearTop))];
+      }
       here[0] = here[1] = here[2] = 0;
-      const int index = finder.Find(light.srgb[std::size_t(wanted[0])],
-                                    light.srgb[std::size_t(wanted[1])],
-                                    light.srgb[std::size_t(wanted[2])]);
+      const int index = finder.Find(shown[0], shown[1], shown[2]);
       out[x] = std::uint8_t(index);
       const std::array<int, 3>& chosen = paletteLight[std::size_t(index)];
       const int errorRed = wanted[0] - chosen[0];
