@@ -50,8 +50,7 @@ std::vector<ColorValue> PaletteOfChoice(const Raster& source, const ReductionCho
       std::vector<ColorValue> system = WindowsSystemPalette();
       std::vector<ColorValue> back(system.begin() + kSystemColorsAtFront, system.end());
       system.resize(kSystemColorsAtFront);
-      return OptimisedPalette(source, std::move(system), std::move(back),
-                              kWindowsOptimisedColors);
+      return OptimisedPalette(source, std::move(system), std::move(back), kWindowsOptimisedColors);
     }
     case 3:
       return MonochromePalette();

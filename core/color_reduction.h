@@ -44,8 +44,8 @@ enum class ReductionStatus {
   BadPaletteChoice,
   BadColorCountChoice,
   BadDitherChoice,
-  NoPicture,         // empty, or its pixel bytes do not match its size
-  PictureTooLarge,   // more than kMaxReductionPixels pixels
+  NoPicture,        // empty, or its pixel bytes do not match its size
+  PictureTooLarge,  // more than kMaxReductionPixels pixels
   OutOfMemory,
 };
 

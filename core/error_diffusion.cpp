@@ -96,7 +96,7 @@ int DivideRounded(int sum) {
 constexpr int kLinearTop = 16383;
 
 struct LightTables {
-  std::array<std::int32_t, 256> linear;          // sRGB value -> linear light
+  std::array<std::int32_t, 256> linear;           // sRGB value -> linear light
   std::array<std::uint8_t, kLinearTop + 1> srgb;  // linear light -> nearest sRGB value
 };
 
@@ -133,8 +133,8 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
   std::vector<int> errors(stride * Kernel::kRows, 0);
   std::vector<std::array<int, 3>> paletteLight;
   for (const ColorValue color : finder.Palette())
-    paletteLight.push_back({light.linear[RedOf(color)], light.linear[GreenOf(color)],
-                            light.linear[BlueOf(color)]});
+    paletteLight.push_back(
+        {light.linear[RedOf(color)], light.linear[GreenOf(color)], light.linear[BlueOf(color)]});
   indexes.resize(picture.PixelCount());
 
   for (int y = 0; y < picture.height; ++y) {

@@ -29,8 +29,8 @@ void NearestColorFinder::Reset(std::vector<ColorValue> palette) {
   palette_ = std::move(palette);
   all_.clear();
   for (std::size_t i = 0; i < palette_.size(); ++i)
-    all_.push_back({RedOf(palette_[i]), GreenOf(palette_[i]), BlueOf(palette_[i]),
-                    std::uint8_t(i)});
+    all_.push_back(
+        {RedOf(palette_[i]), GreenOf(palette_[i]), BlueOf(palette_[i]), std::uint8_t(i)});
   std::fill(coarse_.begin(), coarse_.end(), 0);
   for (const std::uint32_t cell : listedFine_) fine_[cell] = 0;
   listedFine_.clear();
@@ -38,8 +38,8 @@ void NearestColorFinder::Reset(std::vector<ColorValue> palette) {
   groups_.clear();
 }
 
-void NearestColorFinder::List(const Candidate* from, std::size_t count, int lowRed,
-                              int lowGreen, int lowBlue, int side) {
+void NearestColorFinder::List(const Candidate* from, std::size_t count, int lowRed, int lowGreen,
+                              int lowBlue, int side) {
   const int top = side - 1;
   int bound = INT32_MAX;
   for (std::size_t i = 0; i < count; ++i) {
@@ -93,9 +93,9 @@ std::uint32_t NearestColorFinder::ListFine(std::size_t cell) {
   const int lowRed = int(cell >> (2 * kFineBits)) * kSide;
   const int lowGreen = int((cell >> kFineBits) & kMask) * kSide;
   const int lowBlue = int(cell & kMask) * kSide;
-  const std::size_t coarseCell =
-      (std::size_t(lowRed >> kCoarseShift) << (2 * kCoarseBits)) |
-      (std::size_t(lowGreen >> kCoarseShift) << kCoarseBits) | std::size_t(lowBlue >> kCoarseShift);
+  const std::size_t coarseCell = (std::size_t(lowRed >> kCoarseShift) << (2 * kCoarseBits)) |
+                                 (std::size_t(lowGreen >> kCoarseShift) << kCoarseBits) |
+                                 std::size_t(lowBlue >> kCoarseShift);
   if (coarse_[coarseCell] == 0) ListCoarse(coarseCell);
   const auto [start, count] = coarseCandidates_[coarseCell];
   listedFine_.push_back(std::uint32_t(cell));
@@ -151,7 +151,8 @@ void MapToNearest(const Raster& picture, NearestColorFinder& finder,
     for (int x = 0; x < picture.width; ++x, p += 3) {
       const std::uint32_t color = MakeColor(p[0], p[1], p[2]) + 1;
       std::uint32_t& entry = cache[(color * 2654435761u) >> (32 - kCacheBits)];
-      if ((entry >> 8) != color) entry = (color << 8) | std::uint32_t(finder.Find(p[0], p[1], p[2]));
+      if ((entry >> 8) != color)
+        entry = (color << 8) | std::uint32_t(finder.Find(p[0], p[1], p[2]));
       *out++ = std::uint8_t(entry);
     }
   }

@@ -60,9 +60,9 @@ class KMeans {
       const ColorValue own = joined[owner_[i]];
       // A point that rounds to its entry gains nothing from a second one.
       if (RoundedColor(p.red, p.green, p.blue) == own) continue;
-      errors.emplace_back(p.weight * SquaredDistance(p.red, p.green, p.blue, RedOf(own),
-                                                     GreenOf(own), BlueOf(own)),
-                          i);
+      errors.emplace_back(
+          p.weight * SquaredDistance(p.red, p.green, p.blue, RedOf(own), GreenOf(own), BlueOf(own)),
+          i);
     }
     places = std::min(places, errors.size());
     std::partial_sort(errors.begin(), errors.begin() + std::ptrdiff_t(places), errors.end(),
@@ -131,7 +131,8 @@ class KMeans {
       if (sum.count == 0) continue;  // no point chose it: it keeps its place
       const float red = float(sum.red / sum.count), green = float(sum.green / sum.count),
                   blue = float(sum.blue / sum.count);
-      farthest = std::max(farthest, SquaredDistance(red, green, blue, red_[c], green_[c], blue_[c]));
+      farthest =
+          std::max(farthest, SquaredDistance(red, green, blue, red_[c], green_[c], blue_[c]));
       red_[c] = red;
       green_[c] = green;
       blue_[c] = blue;

@@ -24,7 +24,8 @@ std::vector<ColorValue> MonochromePalette() { return {kBlack, kWhite}; }
 std::vector<ColorValue> GreyscalePalette() {
   std::vector<ColorValue> palette;
   palette.reserve(256);
-  for (int v = 0; v < 256; ++v) palette.push_back(MakeColor(std::uint8_t(v), std::uint8_t(v), std::uint8_t(v)));
+  for (int v = 0; v < 256; ++v)
+    palette.push_back(MakeColor(std::uint8_t(v), std::uint8_t(v), std::uint8_t(v)));
   return palette;
 }
 
@@ -34,7 +35,8 @@ std::vector<ColorValue> WebPalette() {
   for (int b = 0; b < 6; ++b)
     for (int g = 0; g < 6; ++g)
       for (int r = 0; r < 6; ++r)
-        palette.push_back(MakeColor(std::uint8_t(r * 51), std::uint8_t(g * 51), std::uint8_t(b * 51)));
+        palette.push_back(
+            MakeColor(std::uint8_t(r * 51), std::uint8_t(g * 51), std::uint8_t(b * 51)));
   return palette;
 }
 

@@ -17,5 +17,6 @@ struct Command {
 const std::vector<Command>& Commands();
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunReduce(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace kanvista::cli

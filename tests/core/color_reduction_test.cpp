@@ -32,7 +32,7 @@ void ExpectWellFormed(const IndexedPicture& result, const Raster& source) {
 struct SizeCase {
   const char* behaviour;
   int palette;
-  int colors;          // for the optimised palette; the fixed ones are tried with every count
+  int colors;           // for the optimised palette; the fixed ones are tried with every count
   std::size_t entries;  // palette size for a picture richer than any palette
   friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.behaviour; }
 };
@@ -69,12 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SizeCase{"windows system has 20", 0, 0, 20},
                     SizeCase{"windows grey has 4", 1, 0, 4},
                     SizeCase{"optimised for windows has 256", 2, 0, 256},
-                    SizeCase{"monochrome has 2", 3, 0, 2},
-                    SizeCase{"greyscale has 256", 4, 0, 256},
-                    SizeCase{"web has 216", 5, 0, 216},
-                    SizeCase{"optimised 8", 6, 0, 8}, SizeCase{"optimised 16", 6, 1, 16},
-                    SizeCase{"optimised 32", 6, 2, 32}, SizeCase{"optimised 64", 6, 3, 64},
-                    SizeCase{"optimised 128", 6, 4, 128},
+                    SizeCase{"monochrome has 2", 3, 0, 2}, SizeCase{"greyscale has 256", 4, 0, 256},
+                    SizeCase{"web has 216", 5, 0, 216}, SizeCase{"optimised 8", 6, 0, 8},
+                    SizeCase{"optimised 16", 6, 1, 16}, SizeCase{"optimised 32", 6, 2, 32},
+                    SizeCase{"optimised 64", 6, 3, 64}, SizeCase{"optimised 128", 6, 4, 128},
                     SizeCase{"optimised 256", 6, 5, 256}),
     test::BehaviourName());
 
@@ -144,25 +142,24 @@ TEST_P(ExactTest, KeepsThePictureForEveryDither) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ExactTest,
-    testing::Values(
-        ExactCase{"single colour", {MakeColor(12, 200, 7)}, 6, 0},
-        ExactCase{"two colours", {MakeColor(250, 3, 3), MakeColor(249, 3, 3)}, 6, 0},
-        ExactCase{"eight colours at eight", Distinct(8, 1), 6, 0},
-        ExactCase{"256 colours at 256", Distinct(256, 2), 6, 5},
-        ExactCase{"236 colours beside the system ones", Distinct(236, 3), 2, 0},
-        ExactCase{"system colours", WindowsSystemPalette(), 0, 2},
-        ExactCase{"greys of the grey palette", WindowsGreyPalette(), 1, 2},
-        ExactCase{"black and white", {kWhite, kBlack}, 3, 2},
-        ExactCase{"greys", GreyscalePalette(), 4, 2},
-        ExactCase{"web colours", WebPalette(), 5, 2}),
+    testing::Values(ExactCase{"single colour", {MakeColor(12, 200, 7)}, 6, 0},
+                    ExactCase{"two colours", {MakeColor(250, 3, 3), MakeColor(249, 3, 3)}, 6, 0},
+                    ExactCase{"eight colours at eight", Distinct(8, 1), 6, 0},
+                    ExactCase{"256 colours at 256", Distinct(256, 2), 6, 5},
+                    ExactCase{"236 colours beside the system ones", Distinct(236, 3), 2, 0},
+                    ExactCase{"system colours", WindowsSystemPalette(), 0, 2},
+                    ExactCase{"greys of the grey palette", WindowsGreyPalette(), 1, 2},
+                    ExactCase{"black and white", {kWhite, kBlack}, 3, 2},
+                    ExactCase{"greys", GreyscalePalette(), 4, 2},
+                    ExactCase{"web colours", WebPalette(), 5, 2}),
     test::BehaviourName());
 
 TEST(OptimisedPaletteTest, FindsWellSeparatedClusters) {
   // Eight clusters with noise of a few units: each gets an entry near its centre.
-  const std::vector<ColorValue> centres = {
-      MakeColor(30, 30, 30),   MakeColor(220, 30, 30), MakeColor(30, 220, 30),
-      MakeColor(30, 30, 220),  MakeColor(220, 220, 30), MakeColor(220, 30, 220),
-      MakeColor(30, 220, 220), MakeColor(200, 200, 200)};
+  const std::vector<ColorValue> centres = {MakeColor(30, 30, 30),   MakeColor(220, 30, 30),
+                                           MakeColor(30, 220, 30),  MakeColor(30, 30, 220),
+                                           MakeColor(220, 220, 30), MakeColor(220, 30, 220),
+                                           MakeColor(30, 220, 220), MakeColor(200, 200, 200)};
   std::mt19937 random(3);
   std::uniform_int_distribution<int> noise(-6, 6);
   Raster picture(64, 64);

@@ -79,8 +79,7 @@ TEST_P(DiffusionTest, LeavesPaletteColoursAlone) {
     for (int x = 0; x < 9; ++x) picture.Set(x, y, (x * 3 + y) % 4 ? kBlack : kWhite);
   const std::vector<std::uint8_t> indexes = Dither(picture);
   for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 9; ++x)
-      EXPECT_EQ(indexes[std::size_t(y * 9 + x)], (x * 3 + y) % 4 ? 0 : 1);
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(indexes[std::size_t(y * 9 + x)], (x * 3 + y) % 4 ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -23,7 +23,9 @@ class NearestColorTest : public testing::TestWithParam<PaletteCase> {};
 TEST_P(NearestColorTest, AgreesWithTheFullSearch) {
   const PaletteCase& c = GetParam();
   std::mt19937 random(unsigned(c.size * 31 + c.step));
-  const auto channel = [&] { return std::uint8_t(std::min(255, int(random() % 256) / c.step * c.step)); };
+  const auto channel = [&] {
+    return std::uint8_t(std::min(255, int(random() % 256) / c.step * c.step));
+  };
   for (int round = 0; round < 4; ++round) {
     std::vector<ColorValue> palette;
     for (int i = 0; i < c.size; ++i) palette.push_back(MakeColor(channel(), channel(), channel()));
@@ -32,7 +34,8 @@ TEST_P(NearestColorTest, AgreesWithTheFullSearch) {
       ASSERT_EQ(finder.Find(r, g, b), NearestColorBySearch(palette, r, g, b))
           << "round " << round << " colour " << r << "," << g << "," << b;
     };
-    for (int i = 0; i < 3000; ++i) check(int(random() % 256), int(random() % 256), int(random() % 256));
+    for (int i = 0; i < 3000; ++i)
+      check(int(random() % 256), int(random() % 256), int(random() % 256));
     // Midpoints between entries are where ties fall.
     for (std::size_t i = 0; i + 1 < palette.size() && i < 200; ++i) {
       const ColorValue a = palette[i], b = palette[i + 1];
@@ -43,19 +46,21 @@ TEST_P(NearestColorTest, AgreesWithTheFullSearch) {
     // The same finder serves another palette after a reset.
     std::shuffle(palette.begin(), palette.end(), random);
     finder.Reset(palette);
-    for (int i = 0; i < 1000; ++i) check(int(random() % 256), int(random() % 256), int(random() % 256));
+    for (int i = 0; i < 1000; ++i)
+      check(int(random() % 256), int(random() % 256), int(random() % 256));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Palettes, NearestColorTest,
-    testing::Values(PaletteCase{"one entry", 1, 1}, PaletteCase{"two entries", 2, 1},
-                    PaletteCase{"eight entries", 8, 1}, PaletteCase{"thirty two entries", 32, 1},
-                    PaletteCase{"256 entries", 256, 1},
-                    PaletteCase{"256 entries on a coarse grid", 256, 64},
-                    PaletteCase{"40 entries on a coarse grid", 40, 85},
-                    PaletteCase{"256 entries crowded", 256, 1}),
-    test::BehaviourName());
+INSTANTIATE_TEST_SUITE_P(Palettes, NearestColorTest,
+                         testing::Values(PaletteCase{"one entry", 1, 1},
+                                         PaletteCase{"two entries", 2, 1},
+                                         PaletteCase{"eight entries", 8, 1},
+                                         PaletteCase{"thirty two entries", 32, 1},
+                                         PaletteCase{"256 entries", 256, 1},
+                                         PaletteCase{"256 entries on a coarse grid", 256, 64},
+                                         PaletteCase{"40 entries on a coarse grid", 40, 85},
+                                         PaletteCase{"256 entries crowded", 256, 1}),
+                         test::BehaviourName());
 
 TEST(NearestColorTest, TiesGoToTheLowestIndex) {
   const std::vector<ColorValue> palette = {MakeColor(10, 0, 0), MakeColor(0, 0, 0),

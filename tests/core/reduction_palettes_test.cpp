@@ -22,8 +22,7 @@ TEST(ReductionPalettesTest, AreTheFixedColours) {
                 MakeColor(128, 128, 128), MakeColor(255, 0, 0),     MakeColor(0, 255, 0),
                 MakeColor(255, 255, 0),   MakeColor(0, 0, 255),     MakeColor(255, 0, 255),
                 MakeColor(0, 255, 255),   MakeColor(255, 255, 255)}));
-  EXPECT_EQ(WindowsGreyPalette(),
-            (std::vector<ColorValue>{0, 8421504, 12632256, 16777215}));
+  EXPECT_EQ(WindowsGreyPalette(), (std::vector<ColorValue>{0, 8421504, 12632256, 16777215}));
   EXPECT_EQ(MonochromePalette(), (std::vector<ColorValue>{0, 16777215}));
 
   const std::vector<ColorValue> greys = GreyscalePalette();
