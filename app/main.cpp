@@ -1,11 +1,34 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <memory>
+
+#include "app/form_about.h"
+#include "app/form_buttons.h"
+#include "app/form_z.h"
+#include "app/main_window.h"
+#include "app/single_instance.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setObjectName("TForm1");
-  window.setWindowTitle("Kanvista");
-  window.show();
-  return app.exec();
+  QApplication::setApplicationName(QStringLiteral("kanvista"));
+
+  kanvista::SingleInstance instance;
+  if (instance.HandOverToRunningCopy()) return 0;
+  // Without the socket the program still runs; it only cannot be handed over to.
+  if (!instance.Listen() && instance.HandOverToRunningCopy()) return 0;
+
+  // The windows are created once, in this order, and live for the whole run.
+  kanvista::TForm1 form1;
+  QObject::connect(&instance, &kanvista::SingleInstance::RaiseRequested, &form1,
+                   &kanvista::TForm1::HandOverRequested);
+  // TFormKalibr, TFormRedPalete, TFormNastr, TFormPrint and TFormConvert are created here
+  // as they land.
+  auto formZ = std::make_unique<kanvista::TFormZ>();
+  kanvista::TFormAbout formAbout(&form1);
+  kanvista::TFormButtons formButtons;
+  // TFormPreview is created here when it lands.
+  form1.AttachShellWindows(std::move(formZ), &formAbout, &formButtons);
+
+  form1.FormShow();
+  form1.show();
+  return QApplication::exec();
 }

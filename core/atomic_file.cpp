@@ -68,7 +68,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
 
 ReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& out) {
   const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+  // A path through something that is not a folder names no file either.
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);

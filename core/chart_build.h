@@ -36,7 +36,7 @@ bool BuildChart(ChartModel& model, ChartRefresh& refresh, Messenger& messenger);
 void RecalcChart(ChartModel& model, ChartRefresh& refresh);
 
 // Palette and cells of a picture, without the refresh steps. Fails (returns false) on more
-// than 256 colours.
+// than 256 colours, leaving `palete` and `cells` as they were.
 bool BuildPaleteAndCells(const Raster& picture, std::vector<TPaleteItem>& palete,
                          std::vector<TChartCell>& cells);
 

@@ -6,9 +6,10 @@
 
 namespace kanvista {
 
-// One thread of the catalogue, fields in file order.
+// One thread of the catalogue, fields in file order. A new record is all zeros and empty
+// texts (DMC 0, black): that is what a short line of the file leaves in its missing fields.
 struct TColorTable {
-  std::int32_t DmcNumber = -1;
+  std::int32_t DmcNumber = 0;  // -1 when the file's text is not a whole number
   std::string ColorName;
   std::string ColorNameRu;
   std::string Madeira;
@@ -18,7 +19,7 @@ struct TColorTable {
   std::string SPb;
   std::string Bestex;
   std::string Gamma;
-  std::int32_t RgbColor = -1;
+  std::int32_t RgbColor = 0;  // colour value; -1 when the file's text is not a whole number
 
   friend bool operator==(const TColorTable&, const TColorTable&) = default;
 };

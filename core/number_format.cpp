@@ -1,6 +1,8 @@
 #include "number_format.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace kanvista {
@@ -17,12 +19,11 @@ std::string ExponentText(double value, int precision) {
 
 }  // namespace
 
-std::string FormatFixed(double value, int precision, int decimals) {
+std::string FormatFixedExact(double value, int precision, int decimals) {
   if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
   if (precision < 1) precision = 1;
   if (decimals < 0) decimals = 0;
   if (decimals > 30) decimals = 30;
-
   // glibc prints the exact binary value, so rounding the digit string rounds the true value.
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.40f", std::fabs(value));
@@ -61,6 +62,55 @@ std::string FormatFixed(double value, int precision, int decimals) {
   const bool isZero = kept.find_first_not_of('0') == std::string::npos;
   if (value < 0 && !isZero) result.insert(result.begin(), '-');
   return result;
+}
+
+namespace {
+
+constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The common case without printf. 10^decimals is exact, so the product is the exact binary
+// value times 10^decimals, rounded once; rounding is monotonic and n + 0.5 is representable
+// below 2^52, so a product below or above the half means the exact value is below or above
+// it too. Only a product exactly on the half, or a value the significant digits cut short,
+// needs the full expansion.
+bool FormatFixedFast(double value, int precision, int decimals, std::string& text) {
+  if (decimals > 9 || precision < decimals) return false;
+  const double magnitude = std::fabs(value);
+  const int integerDigitsAllowed = precision - decimals;
+  if (integerDigitsAllowed <= 15 && !(magnitude < kPowersOf10[integerDigitsAllowed])) return false;
+  const double scaled = magnitude * kPowersOf10[decimals];
+  if (!(scaled < 1099511627776.0)) return false;  // 2^40
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (fraction == 0.5) return false;
+  const std::uint64_t rounded = std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+  if (precision <= 15 && !(double(rounded) < kPowersOf10[precision])) return false;
+
+  char digits[32];
+  const auto end = std::to_chars(digits, digits + sizeof digits, rounded).ptr;
+  std::string all(digits, end);
+  if (all.size() < std::size_t(decimals) + 1)
+    all.insert(0, std::size_t(decimals) + 1 - all.size(), '0');
+  text.clear();
+  if (value < 0 && rounded != 0) text.push_back('-');
+  const std::size_t pointAt = all.size() - std::size_t(decimals);
+  text.append(all, 0, pointAt);
+  if (decimals > 0) {
+    text.push_back(',');
+    text.append(all, pointAt, std::string::npos);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, int precision, int decimals) {
+  if (!std::isfinite(value) || precision < 1 || decimals < 0)
+    return FormatFixedExact(value, precision, decimals);
+  std::string text;
+  if (FormatFixedFast(value, precision, decimals, text)) return text;
+  return FormatFixedExact(value, precision, decimals);
 }
 
 std::string TrimZeros(const std::string& text) {

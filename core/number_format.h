@@ -9,6 +9,10 @@ namespace kanvista {
 // An integer part longer than `precision` digits is written in exponent notation instead.
 std::string FormatFixed(double value, int precision, int decimals);
 
+// The same from the full decimal expansion of the double, for any value; FormatFixed takes
+// a quicker road where it gives the same text. Precision from 1, decimals 0 to 30.
+std::string FormatFixedExact(double value, int precision, int decimals);
+
 // Drops the trailing zeros of the fraction, then a bare decimal comma: "12,500" -> "12,5",
 // "10,0" -> "10". Exponent notation comes back unchanged.
 std::string TrimZeros(const std::string& text);

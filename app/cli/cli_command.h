@@ -19,4 +19,10 @@ const std::vector<Command>& Commands();
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunReduce(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// The palette table of a picture's chart, matched against the catalogue of the program
+// folder (the executable's own folder for RunChart).
+int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunChartIn(const std::string& programFolder, const std::vector<std::string>& args,
+               std::ostream& out, std::ostream& err);
+
 }  // namespace kanvista::cli

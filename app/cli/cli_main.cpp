@@ -11,6 +11,9 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"info", "info PICTURE", RunInfo},
       {"reduce", "reduce PICTURE --palette P --colors K --dither D -o OUT.bmp", RunReduce},
+      {"chart",
+       "chart PICTURE [--palette P] [--colors N] [--dither D] [--brand B] [--exclude-top-left]",
+       RunChart},
   };
   return commands;
 }

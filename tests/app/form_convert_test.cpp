@@ -17,22 +17,6 @@ namespace {
 
 using Message = test::MessageRecorder::Message;
 
-// One application for every widget test of this program.
-class QtEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "form_convert_test";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  void TearDown() override { delete app_; }
-
- private:
-  QApplication* app_ = nullptr;
-};
-const testing::Environment* const kQt = testing::AddGlobalTestEnvironment(new QtEnvironment);
-
 Raster Gradient() {
   Raster picture(40, 30);
   for (int y = 0; y < 30; ++y)

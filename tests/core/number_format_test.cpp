@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iomanip>
+#include <random>
+
 #include "support/case_name.h"
 
 namespace kanvista {
@@ -51,6 +55,28 @@ TEST(TrimZerosTest, DropsTrailingZerosAndABareComma) {
   EXPECT_EQ(TrimZeros("100,000"), "100");
   EXPECT_EQ(TrimZeros("100"), "100");
   EXPECT_EQ(TrimZeros("1,20E+008"), "1,20E+008");
+}
+
+// FormatFixed takes a quicker road than the full decimal expansion where that gives the same
+// text; the two must agree everywhere, above all next to rounding halves.
+TEST(FormatFixedTest, AgreesWithTheFullExpansionAcrossMagnitudesAndHalves) {
+  std::mt19937_64 random(7);
+  std::vector<double> values = {0,          -0.0,       0.5,   1.5,  2.5,
+                                0.045,      1.005,      2.675, 1e-9, 99999999.5,
+                                9999999.95, 12345678.9, 0.125, 1e15, 4503599627370497.0};
+  for (int k = 0; k <= 10000; ++k) values.push_back(k / 1000.0);
+  for (int k = 0; k <= 2000; ++k) values.push_back((k + 0.5) / 100.0);
+  for (int i = 0; i < 3000; ++i) {
+    const double mantissa = std::uniform_real_distribution<double>(1, 10)(random);
+    const int exponent = std::uniform_int_distribution<int>(-8, 12)(random);
+    values.push_back((i % 2 ? -1 : 1) * mantissa * std::pow(10.0, exponent));
+  }
+  const std::pair<int, int> formats[] = {{8, 0}, {8, 1}, {8, 2}, {8, 3}, {5, 1}, {3, 2}, {1, 0}};
+  for (const double value : values)
+    for (const auto& [precision, decimals] : formats)
+      ASSERT_EQ(FormatFixed(value, precision, decimals),
+                FormatFixedExact(value, precision, decimals))
+          << std::setprecision(17) << value << " " << precision << " " << decimals;
 }
 
 }  // namespace

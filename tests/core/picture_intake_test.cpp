@@ -5,9 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/atomic_file.h"
 #include "core/bmp_writer.h"
+#include "support/bmp_fixture.h"
+#include "support/case_name.h"
+#include "support/gif_fixture.h"
+#include "support/jpeg_fixture.h"
 #include "support/message_recorder.h"
 
 namespace kanvista {
@@ -28,9 +33,9 @@ TEST(PictureTypeTest, TakesTheLastFourCharactersLowerCased) {
 class IntakeTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("kanvista-intake-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder =
+        fs::temp_directory_path() / ("kanvista-intake-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder);
   }
   void TearDown() override { fs::remove_all(folder); }
@@ -44,9 +49,10 @@ class IntakeTest : public testing::Test {
 TEST_F(IntakeTest, WrongTypeIsRefusedBeforeTheExistenceCheck) {
   EXPECT_FALSE(LoadPictureFile(PathOf("missing.gif.txt"), messages));
   ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0], (test::MessageRecorder::Message{
-                                      test::MessageRecorder::Message::Warning,
-                                      "Тип графического файла должен быть bmp, gif, jpg или jpeg."}));
+  EXPECT_EQ(messages.messages[0],
+            (test::MessageRecorder::Message{
+                test::MessageRecorder::Message::Warning,
+                "Тип графического файла должен быть bmp, gif, jpg или jpeg."}));
 }
 
 TEST_F(IntakeTest, MissingFileIsNamed) {
@@ -65,6 +71,166 @@ TEST_F(IntakeTest, GarbageFailsToDecode) {
     EXPECT_EQ(messages.Last(), "Ошибка загрузки изображения \"" + path + "\".") << name;
   }
 }
+
+// What the intake makes of a picture file that passes the type and existence checks.
+struct IntakeCase {
+  const char* behaviour;
+  const char* name;
+  std::function<std::string()> bytes;  // made when the case runs
+  // Accepted: the size and whether it needs colour reduction. Refused: the message kind.
+  bool accepted;
+  int width = 0, height = 0;
+  bool needsReduction = true;
+  int gifColorMapCount = 0;
+  test::MessageRecorder::Message::Kind refusal = test::MessageRecorder::Message::Warning;
+  friend void PrintTo(const IntakeCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class IntakeDecisionTest : public testing::WithParamInterface<IntakeCase>, public IntakeTest {};
+
+TEST_P(IntakeDecisionTest, TakesOrRefusesThePicture) {
+  const IntakeCase& c = GetParam();
+  const std::string path = PathOf(c.name);
+  ASSERT_TRUE(WriteFileAtomically(path, c.bytes()));
+  const std::optional<LoadedPicture> loaded = LoadPictureFile(path, messages);
+  if (!c.accepted) {
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].kind, c.refusal);
+    EXPECT_EQ(messages.Last(), c.refusal == test::MessageRecorder::Message::Warning
+                                   ? std::string(kMsgPictureTooLarge)
+                                   : "Ошибка загрузки изображения \"" + path + "\".");
+    return;
+  }
+  ASSERT_TRUE(loaded) << messages.Last();
+  EXPECT_TRUE(messages.Empty());
+  EXPECT_EQ(loaded->picture.width, c.width);
+  EXPECT_EQ(loaded->picture.height, c.height);
+  EXPECT_EQ(loaded->needsReduction, c.needsReduction);
+  EXPECT_EQ(loaded->gifColorMapCount, c.gifColorMapCount);
+}
+
+using FileMaker = std::function<std::string()>;
+
+IntakeCase Accepts(const char* behaviour, const char* name, FileMaker bytes, int width, int height,
+                   bool needsReduction = true, int gifColorMapCount = 0) {
+  return {behaviour, name, std::move(bytes), true, width, height, needsReduction, gifColorMapCount};
+}
+IntakeCase TooLarge(const char* behaviour, const char* name, FileMaker bytes) {
+  return {behaviour, name, std::move(bytes), false};
+}
+IntakeCase Damaged(const char* behaviour, const char* name, FileMaker bytes) {
+  IntakeCase c{behaviour, name, std::move(bytes), false};
+  c.refusal = test::MessageRecorder::Message::Error;
+  return c;
+}
+
+std::string TwoColourBmp() {
+  test::BmpFields f;
+  f.bitsPerPixel = 1;
+  f.width = 3;
+  f.height = 2;
+  f.palette = {kBlack, kWhite};
+  f.pixels = {0x20, 0, 0, 0, 0xA0, 0, 0, 0};
+  return test::MakeBmp(f);
+}
+
+std::string BmpHeaderOnly(int width, int height) {
+  test::BmpFields f;
+  f.width = width;
+  f.height = height;
+  f.pixelOffset = 54;
+  return test::MakeBmp(f) + std::string(16, '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bmp, IntakeDecisionTest,
+    testing::Values(
+        Accepts(
+            "800 square is accepted", "big.bmp", [] { return EncodeBmp24(Raster(800, 800)); }, 800,
+            800),
+        TooLarge("801 wide is refused", "wide.bmp", [] { return EncodeBmp24(Raster(801, 10)); }),
+        TooLarge("801 high is refused", "high.bmp", [] { return EncodeBmp24(Raster(10, 801)); }),
+        TooLarge("a header claiming 30000 square is refused", "huge.bmp",
+                 [] { return BmpHeaderOnly(30000, 30000); }),
+        Accepts("two colours still need reduction", "two.bmp", TwoColourBmp, 3, 2),
+        Damaged("cut rows are damage", "cut.bmp",
+                [] { return EncodeBmp24(Raster(20, 20)).substr(0, 600); })),
+    test::BehaviourName());
+
+std::string JpegOf(int width, int height) {
+  Raster picture(width, height);
+  picture.Fill(MakeColor(200, 100, 50));
+  return test::EncodeTestJpeg(picture, test::JpegKind::Baseline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jpeg, IntakeDecisionTest,
+    testing::Values(Accepts(
+                        "800 square is accepted", "big.jpg", [] { return JpegOf(800, 800); }, 800,
+                        800),
+                    Accepts(
+                        "a long extension is taken", "big.JPEG", [] { return JpegOf(3, 5); }, 3, 5),
+                    TooLarge("801 wide is refused", "wide.jpg", [] { return JpegOf(801, 10); }),
+                    TooLarge("801 high is refused", "high.jpeg", [] { return JpegOf(10, 801); }),
+                    TooLarge("a header claiming 30000 square is refused", "huge.jpg",
+                             [] { return test::WithJpegSize(JpegOf(16, 16), 30000, 30000); }),
+                    Damaged("a cut file is damage", "cut.jpg",
+                            [] {
+                              const std::string file = JpegOf(64, 64);
+                              return file.substr(0, file.size() / 2);
+                            })),
+    test::BehaviourName());
+
+// A GIF of `width` x `height` with a global map of `mapEntries` entries, drawn in two of them.
+std::string GifOf(int width, int height, int mapEntries) {
+  test::GifSpec spec;
+  spec.width = width;
+  spec.height = height;
+  for (int i = 0; i < mapEntries; ++i)
+    spec.globalMap.push_back(MakeColor(std::uint8_t(i), 0, std::uint8_t(255 - i)));
+  test::GifFrameSpec frame;
+  frame.width = width;
+  frame.height = height;
+  frame.indexes.assign(std::size_t(width) * std::size_t(height), 1);
+  frame.indexes[0] = 0;
+  spec.frames = {frame};
+  return test::EncodeTestGif(spec);
+}
+
+std::string WithGifScreen(std::string gif, int width, int height) {
+  gif[6] = char(width & 0xFF);
+  gif[7] = char(width >> 8);
+  gif[8] = char(height & 0xFF);
+  gif[9] = char(height >> 8);
+  return gif;
+}
+
+// GIF maps hold a power of two entries, so 64 is the next map after 32.
+INSTANTIATE_TEST_SUITE_P(
+    Gif, IntakeDecisionTest,
+    testing::Values(Accepts(
+                        "32 map entries need no reduction", "32.gif",
+                        [] { return GifOf(5, 4, 32); }, 5, 4, false, 32),
+                    Accepts(
+                        "64 map entries need reduction", "64.gif", [] { return GifOf(5, 4, 64); },
+                        5, 4, true, 64),
+                    Accepts(
+                        "two map entries need no reduction", "2.GIF", [] { return GifOf(3, 3, 2); },
+                        3, 3, false, 2),
+                    Accepts(
+                        "800 square is accepted", "big.gif", [] { return GifOf(800, 800, 4); }, 800,
+                        800, false, 4),
+                    TooLarge("801 wide is refused", "wide.gif", [] { return GifOf(801, 10, 4); }),
+                    TooLarge("801 high is refused", "high.gif", [] { return GifOf(10, 801, 4); }),
+                    TooLarge("a screen claiming 30000 square is refused", "huge.gif",
+                             [] { return WithGifScreen(GifOf(4, 4, 4), 30000, 30000); }),
+                    Damaged("no frames are damage", "empty.gif",
+                            [] {
+                              const std::string gif = GifOf(4, 4, 4);
+                              return gif.substr(0, test::GifImageDescriptorAt(gif)) + ";";
+                            })),
+    test::BehaviourName());
 
 // Opening: a host that picks a fixed file and answers the reduction dialog as told.
 struct FakeHost : IntakeHost {

@@ -1,0 +1,168 @@
+#include <filesystem>
+#include <system_error>
+
+#include "cli_command.h"
+#include "cli_messenger.h"
+#include "core/chart_build.h"
+#include "core/color_table_file.h"
+#include "core/number_format.h"
+#include "core/picture_intake.h"
+#include "core/thread_matching.h"
+
+namespace kanvista::cli {
+namespace {
+
+constexpr const char* kChartUsage =
+    "usage: kanvista-chart chart PICTURE [--palette P] [--colors N] [--dither D] [--brand B] "
+    "[--exclude-top-left]\n";
+
+// The reduction options as given; they apply once colour reduction is part of the core.
+struct ReductionRequest {
+  std::string palette, colors, dither;
+};
+
+struct ChartRequest {
+  std::string picture;
+  ReductionRequest reduction;
+  MatchOptions match;
+};
+
+// A brand by the name the brand list shows (Latin letters in any case) or by its index.
+std::optional<int> BrandIndexOf(const std::string& text) {
+  const auto lower = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+  };
+  for (int i = 0; i < kThreadBrandCount; ++i)
+    if (lower(text) == lower(kThreadBrandNames[std::size_t(i)])) return i;
+  if (text.size() == 1 && text[0] >= '0' && text[0] < char('0' + kThreadBrandCount))
+    return text[0] - '0';
+  return std::nullopt;
+}
+
+std::optional<ChartRequest> ParseChartArgs(const std::vector<std::string>& args,
+                                           std::ostream& err) {
+  ChartRequest request;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takesValue =
+        arg == "--palette" || arg == "--colors" || arg == "--dither" || arg == "--brand";
+    if (takesValue && i + 1 == args.size()) {
+      err << "kanvista-chart: " << arg << " needs a value\n" << kChartUsage;
+      return std::nullopt;
+    }
+    if (arg == "--palette") {
+      request.reduction.palette = args[++i];
+    } else if (arg == "--colors") {
+      request.reduction.colors = args[++i];
+    } else if (arg == "--dither") {
+      request.reduction.dither = args[++i];
+    } else if (arg == "--brand") {
+      const std::optional<int> brand = BrandIndexOf(args[++i]);
+      if (!brand) {
+        err << "kanvista-chart: unknown brand \"" << args[i] << "\"; the brands are";
+        for (int b = 0; b < kThreadBrandCount; ++b)
+          err << (b ? ", \"" : " \"") << kThreadBrandNames[std::size_t(b)] << '"';
+        err << " (or their numbers 0 to " << kThreadBrandCount - 1 << ")\n";
+        return std::nullopt;
+      }
+      request.match.brandIndex = *brand;
+    } else if (arg == "--exclude-top-left") {
+      request.match.excludeTopLeftColor = true;
+    } else if (arg.starts_with("--") || !request.picture.empty()) {
+      err << "kanvista-chart: unexpected argument \"" << arg << "\"\n" << kChartUsage;
+      return std::nullopt;
+    } else {
+      request.picture = arg;
+    }
+  }
+  if (request.picture.empty()) {
+    err << kChartUsage;
+    return std::nullopt;
+  }
+  return request;
+}
+
+// The values the settings store gives a first run.
+ChartSettings LoadDefaultSettings() {
+  ChartSettings settings;
+  settings.nitka = 2;
+  settings.PrCol = 7;
+  settings.Krest_mm = 1.852;
+  settings.Motok_m = 48;
+  settings.Motok_stoim = 80;
+  settings.Koeff_pogr = 1;
+  return settings;
+}
+
+void PrintRow(const PaleteTableRow& row, std::ostream& out) {
+  for (std::size_t column = 0; column < row.size(); ++column)
+    out << (column ? "\t" : "") << row[column];
+  out << '\n';
+}
+
+// Says for every colour without a thread how far the nearest one is.
+void ExplainUnmatched(const ChartModel& model, int tolerancePercent, std::ostream& err) {
+  for (std::size_t i = 0; i < model.PaleteItems.size(); ++i) {
+    const TPaleteItem& item = model.PaleteItems[i];
+    if (item.Similarity > 0 || item.ThreadColor != kNoColor) continue;
+    err << "colour " << i + 1 << " (" << ColorToDecimal(item.Color) << "): no thread within "
+        << tolerancePercent << " %";
+    const NearestThread nearest = FindNearestThread(item.Color, model.ColorTable, 101);
+    if (nearest.index < 0)
+      err << "; the catalogue is empty\n";
+    else
+      err << "; the nearest is DMC " << model.ColorTable[std::size_t(nearest.index)].DmcNumber
+          << " at " << FormatFixed(nearest.distance, 8, 2) << " %\n";
+  }
+}
+
+std::string ProgramFolderOfExecutable() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "./";
+  return self.parent_path().string() + "/";
+}
+
+}  // namespace
+
+int RunChartIn(const std::string& programFolder, const std::vector<std::string>& args,
+               std::ostream& out, std::ostream& err) {
+  const std::optional<ChartRequest> request = ParseChartArgs(args, err);
+  if (!request) return 2;
+  StreamMessenger messenger(err);
+  std::optional<LoadedPicture> loaded = LoadPictureFile(request->picture, messenger);
+  if (!loaded) return 1;
+  if (loaded->needsReduction) {
+    messenger.Error(kMsgPictureNotLoaded);
+    return 1;
+  }
+
+  ChartModel model;
+  model.ProgramFolder = programFolder;
+  model.WorkPicture = std::move(loaded->picture);
+  model.ChartWidth = model.WorkPicture.width;
+  model.ChartHeight = model.WorkPicture.height;
+  if (!BuildPaleteAndCells(model.WorkPicture, model.PaleteItems, model.ChartCells)) {
+    messenger.Error(kMsgChartBuildFailed);
+    return 1;
+  }
+  // A missing or damaged catalogue is reported and leaves every colour without a thread,
+  // as in the program.
+  LoadColorTable(model, messenger);
+
+  const ChartSettings settings = LoadDefaultSettings();
+  PaleteTableTexts texts;
+  MatchThreads(model, settings, request->match, texts);
+  for (const PaleteTableRow& row : texts.rows) PrintRow(row, out);
+  out << '\n' << texts.costPanel << '\n' << texts.similarityPanel << '\n';
+  ExplainUnmatched(model, settings.PrCol, err);
+  return 0;
+}
+
+int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunChartIn(ProgramFolderOfExecutable(), args, out, err);
+}
+
+}  // namespace kanvista::cli

@@ -1,0 +1,411 @@
+#include "app/main_window.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCompleter>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QIcon>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "app/app_version.h"
+#include "app/form_about.h"
+#include "app/form_buttons.h"
+#include "app/form_z.h"
+#include "app/picture_view.h"
+#include "app/program_folder.h"
+#include "app/resources.h"
+#include "app/skinned_button.h"
+#include "app/status_panels.h"
+#include "app/window_front.h"
+
+namespace kanvista {
+namespace {
+
+// Russian number formats everywhere (a decimal comma), without the thousands separator
+// that the Russian locale would otherwise put into every integer.
+void UseRussianNumbers() {
+  QLocale russian(QLocale::Russian, QLocale::Russia);
+  russian.setNumberOptions(QLocale::OmitGroupSeparator);
+  QLocale::setDefault(russian);
+}
+
+QString FolderOf(const QString& fileName) {
+  const int slash = int(fileName.lastIndexOf(QLatin1Char('/')));
+  return slash < 0 ? QString() : fileName.left(slash);
+}
+
+}  // namespace
+
+// Creation: the process-wide state is prepared before any other window exists. The
+// keyboard layout is left to the desktop and fonts are Unicode, so neither is touched.
+TForm1::TForm1() : QWidget(nullptr) {
+  InitResources();
+  UseRussianNumbers();
+  model_.ProgramFolder = FindProgramFolder(QCoreApplication::applicationDirPath()).toStdString();
+  startTime_ = Clock::now();
+  // The chart-sheet and legend pictures are created here once printing has landed.
+  model_.WorkPicture = Raster();
+  settings_.KoeffWHCells = 7;
+  settings_.Krest_mm = 1.852;
+  // The stitch tiles and the symbol set are prepared here once the views have landed.
+
+  const QString folder = QString::fromStdString(model_.ProgramFolder);
+  openDialogFileName = folder + QStringLiteral("Images/.");
+  saveDialogFileName = folder + QStringLiteral("Export/.");
+
+  BuildLayout();
+  WireButtons();
+  setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
+}
+
+// The buttons unregister from faces_ as they go, so they must go before the members do.
+TForm1::~TForm1() { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
+
+void TForm1::AttachShellWindows(std::unique_ptr<TFormZ> splash, TFormAbout* about,
+                                TFormButtons* buttons) {
+  splash_ = std::move(splash);
+  formAbout_ = about;
+  formButtons_ = buttons;
+  if (formButtons_) formButtons_->SetHoverWatch([this] { HoverWatchTick(); });
+}
+
+void TForm1::FormShow() {
+  if (splash_) {
+    splash_->show();
+    splash_->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  struct SplashGuard {
+    TForm1* form;
+    ~SplashGuard() { form->HideSplash(); }
+  } guard{this};
+
+  if (formButtons_) BuildButtonFaces(faces_, formButtons_->Strips());
+  setWindowTitle(QStringLiteral("Kanvista ") + QLatin1String(kVersionText));
+  LoadColorTable();
+  LoadSettings();
+  EnsureViewTogglesOn();
+  PlaceAboutButton();
+  WaitForSplash();
+  HideSplash();
+
+  if (!settings_.LastFileName.empty())
+    OpenPicture(model_, *this, *this, messenger_);
+  else
+    ShowCalibrationWizard();
+}
+
+void TForm1::WaitForSplash() {
+  // The splash keeps painting while it waits; nothing the user does is taken meanwhile.
+  for (;;) {
+    const auto elapsed = Clock::now() - startTime_;
+    if (elapsed > splashMinimum_) return;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(splashMinimum_ - elapsed);
+    QEventLoop loop;
+    QTimer::singleShot(int(left.count()) + 1, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+}
+
+void TForm1::HideSplash() {
+  if (!splash_) return;
+  splash_->hide();
+  splash_.reset();
+}
+
+void TForm1::HandOverRequested() {
+  if (isMinimized()) showNormal();
+  if (isVisible()) BringToFront(this);
+  // A dialog open on top (the first task, or any modal one) comes forward over it.
+  QWidget* front = QApplication::activeModalWidget();
+  if (!front && splash_ && splash_->isVisible()) front = splash_.get();
+  if (front) BringToFront(front);
+}
+
+// --- Steps that wait for the other parts of the program -----------------------------
+
+// Reads Sys/ColorsS.sys into model_.ColorTable and fills the catalogue editor's table.
+void TForm1::LoadColorTable() {}
+
+// Writes the catalogue back when model_.ColorTableModified is set.
+void TForm1::SaveColorTable() {}
+
+// Reads ChartSettings, the window layout (ApplyLayout), list selections, toggle states,
+// ImageStr and the dialog file names from the settings store.
+void TForm1::LoadSettings() {}
+
+// Writes what LoadSettings reads, with model_.PicturePath as LastFileName.
+void TForm1::SaveSettings() {}
+
+// Shows TFormKalibr modally. Until it lands, an empty window with its caption stands in.
+void TForm1::ShowCalibrationWizard() {
+  QDialog wizard(this);
+  wizard.setObjectName(QStringLiteral("TFormKalibr"));
+  wizard.setWindowTitle(QStringLiteral("Калибровка"));
+  wizard.setFixedSize(521, 307);
+  wizard.exec();
+}
+
+// Shows TFormRedPalete modally, then matches the threads again.
+void TForm1::ShowCatalogueEditor() {}
+
+// Shows TFormNastr modally.
+void TForm1::ShowSettingsDialog() {}
+
+// --- Buttons ------------------------------------------------------------------------
+
+SkinnedButton* TForm1::Button(const QString& name) const { return findChild<SkinnedButton*>(name); }
+
+void TForm1::WireButtons() {
+  const auto wire = [this](const char* name, void (TForm1::*handler)()) {
+    connect(Button(QString::fromLatin1(name)), &SkinnedButton::clicked, this, handler);
+  };
+  wire("Im01", &TForm1::Im01Click);
+  wire("Im02", &TForm1::Im02Click);
+  wire("Im03", &TForm1::Im03Click);
+  wire("Im04", &TForm1::Im04Click);
+  wire("Im05", &TForm1::Im05Click);
+  wire("Im09", &TForm1::Im09Click);
+  // Im06, Im07, Im08, Im19, the toggles Im10..Im15 and ButM01, ButM02 get their actions
+  // with the exports, printing, the grid and the palette strip; until then a click only
+  // releases the button.
+  for (const char* name : {"Im06", "Im07", "Im08", "Im19", "Im10", "Im11", "Im12", "Im13", "Im14",
+                           "Im15", "ButM01", "ButM02"}) {
+    SkinnedButton* button = Button(QString::fromLatin1(name));
+    connect(button, &SkinnedButton::clicked, button, &SkinnedButton::ButtonRelease);
+  }
+}
+
+void TForm1::Im01Click() {
+  Button(QStringLiteral("Im01"))->ButtonRelease();
+  OpenPicture(model_, *this, *this, messenger_);
+}
+
+void TForm1::Im02Click() {
+  Button(QStringLiteral("Im02"))->ButtonRelease();
+  SavePicture(model_, *this, messenger_);
+}
+
+void TForm1::Im03Click() {
+  Button(QStringLiteral("Im03"))->ButtonRelease();
+  ShowCatalogueEditor();
+}
+
+void TForm1::Im04Click() {
+  Button(QStringLiteral("Im04"))->ButtonRelease();
+  ShowSettingsDialog();
+}
+
+void TForm1::Im05Click() {
+  Button(QStringLiteral("Im05"))->ButtonRelease();
+  ShowCalibrationWizard();
+}
+
+void TForm1::Im09Click() {
+  im09_->ButtonRelease();
+  if (formAbout_) formAbout_->exec();
+  SetImageStrVisible(false);
+}
+
+void TForm1::EnsureViewTogglesOn() {
+  for (const SkinnedButton* toggle : viewToggles_)
+    if (toggle->IsOn()) return;
+  for (SkinnedButton* toggle : viewToggles_) toggle->SetTag(kButtonOn);
+}
+
+bool TForm1::ImageStrVisible() const { return !imageStr_->isHidden(); }
+
+void TForm1::SetImageStrVisible(bool visible) { imageStr_->setVisible(visible); }
+
+void TForm1::PlaceAboutButton() {
+  im09_->move(width() - 49, 5);
+  imageStr_->move(width() - 100, (40 - imageStr_->height()) / 2);
+}
+
+void TForm1::HoverWatchTick() {
+  const QPoint pointer = QCursor::pos();
+  const QRect frame = frameGeometry();
+  if (!PointerStrictlyInside(pointer.x(), pointer.y(), frame.left(), frame.top(), frame.width(),
+                             frame.height()))
+    faces_.ResetButtonHovers();
+}
+
+void TForm1::ResetHoversOver(QWidget* surface, bool blanksReadOut) {
+  surface->setMouseTracking(true);
+  surface->setProperty("kanvistaBlanksReadOut", blanksReadOut);
+  surface->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove) {
+    if (watched->property("kanvistaBlanksReadOut").toBool()) {
+      statusBar1_->SetPanelText(0, QStringLiteral(" "));
+      statusBar1_->SetPanelText(1, QStringLiteral(" "));
+    }
+    faces_.ResetButtonHovers();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- Layout ------------------------------------------------------------------------
+
+MainWindowLayout TForm1::CurrentLayout() const {
+  MainWindowLayout layout;
+  const QRect frame = frameGeometry();
+  layout.width = width();
+  layout.height = height();
+  layout.left = frame.left();
+  layout.top = frame.top();
+  layout.paleteTableHeight = splitter1_->sizes().value(1);
+  layout.panel01Height = splitter3_->sizes().value(0);
+  layout.originalWidth = splitter2_->sizes().value(0);
+  if (pendingPanes_) {
+    layout.paleteTableHeight = pendingPanes_->paleteTableHeight;
+    layout.panel01Height = pendingPanes_->panel01Height;
+    layout.originalWidth = pendingPanes_->originalWidth;
+  }
+  return layout;
+}
+
+void TForm1::ApplyLayout(const MainWindowLayout& layout) {
+  resize(layout.width, layout.height);
+  move(layout.left, layout.top);
+  pendingPanes_ = layout;
+  if (isVisible()) ApplyPaneSizes();
+}
+
+// Splitter sizes are exact only once the window is laid out at its real size.
+void TForm1::ApplyPaneSizes() {
+  if (!pendingPanes_) return;
+  const MainWindowLayout panes = *pendingPanes_;
+  pendingPanes_.reset();
+  if (QLayout* top = QWidget::layout()) top->activate();
+  const auto split = [](QSplitter* splitter, int first, bool firstFixed) {
+    const int total =
+        splitter->orientation() == Qt::Vertical ? splitter->height() : splitter->width();
+    const int rest = std::max(1, total - splitter->handleWidth() - first);
+    splitter->setSizes(firstFixed ? QList<int>{first, rest} : QList<int>{rest, first});
+  };
+  split(splitter1_, panes.paleteTableHeight, false);
+  split(splitter3_, panes.panel01Height, true);
+  split(splitter2_, panes.originalWidth, true);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ApplyPaneSizes();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceAboutButton();
+}
+
+// --- Picture intake ----------------------------------------------------------------
+
+namespace {
+
+// A name typed and confirmed with Enter can leave the name completer's list open after the
+// dialog has gone; the dialogs are kept for the whole run, so it would stay on screen.
+int RunFileDialog(QFileDialog* dialog) {
+  const int result = dialog->exec();
+  for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+    if (completer->popup()) completer->popup()->hide();
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string> TForm1::ChoosePictureToOpen() {
+  CreateFileDialogs();
+  openPictureDialog1_->setDirectory(FolderOf(openDialogFileName));
+  if (RunFileDialog(openPictureDialog1_) != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = openPictureDialog1_->selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  openDialogFileName = chosen.first();
+  return openDialogFileName.toStdString();
+}
+
+std::optional<std::string> TForm1::ChoosePictureToSave() {
+  CreateFileDialogs();
+  savePictureDialog3_->setDirectory(FolderOf(saveDialogFileName));
+  if (RunFileDialog(savePictureDialog3_) != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = savePictureDialog3_->selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  saveDialogFileName = chosen.first();
+  return saveDialogFileName.toStdString();
+}
+
+// Runs TFormConvert on the source once it lands; until then no reduction is offered.
+std::optional<Raster> TForm1::ReduceColors(const Raster&) { return std::nullopt; }
+
+void TForm1::PictureReplaced() {
+  scrollBoxPalete_->verticalScrollBar()->setValue(0);
+  for (QScrollArea* box : {sbOriginal_, sbPreview_, sbSetka_}) {
+    box->horizontalScrollBar()->setValue(0);
+    box->verticalScrollBar()->setValue(0);
+  }
+  pbOriginal_->SetPicture(model_.WorkPicture);
+  labelImageVW_->setText(QString::number(model_.ChartWidth));
+  labelImageVH_->setText(QString::number(model_.ChartHeight));
+  statusBar1_->SetPanelText(3, QStringLiteral(" ") + QString::fromStdString(model_.PicturePath));
+  statusBar1_->SetPanelText(2, QString());
+  for (int panel = 0; panel < statusBarPalete_->PanelCount(); ++panel)
+    statusBarPalete_->SetPanelText(panel, QString());
+  sgPaleteTable_->show();
+  imageTekSxCombo_->clear();
+}
+
+// --- Chart refresh -----------------------------------------------------------------
+
+void TForm1::SetBusy(bool busy) {
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+// Matches the palette to the catalogue and writes the palette table and the totals.
+void TForm1::MatchThreads() {}
+
+void TForm1::ChartBuilt() {
+  labelPaleteColors_->setText(QStringLiteral("Цветов: ") +
+                              QString::number(model_.PaleteItems.size()));
+  // The palette table, palette strip, stitch tiles, preview and grid zoom and the
+  // finished-size labels are refreshed here as the views land.
+  pbOriginal_->update();
+}
+
+// The palette table, palette strip, stitch tiles, preview zoom and finished-size labels.
+void TForm1::ChartRecalculated() {}
+
+// --- Closing -----------------------------------------------------------------------
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TForm1::FormClose() {
+  if (closed_) return;
+  closed_ = true;
+  FreeButtonFaces(faces_);
+  // The chart-sheet and legend pictures are released here once printing has landed.
+  model_.WorkPicture = Raster();
+  SaveSettings();
+  if (model_.ColorTableModified) SaveColorTable();
+  // The symbol set and the stitch tiles are released here once the views have landed.
+}
+
+}  // namespace kanvista

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "core/raster.h"
+
+namespace kanvista {
+
+// A paint box that shows a picture at one screen pixel per picture pixel.
+class PictureView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PictureView(QWidget* parent = nullptr);
+
+  // Takes a copy of `picture` and sizes the box to it.
+  void SetPicture(const Raster& picture);
+  const QImage& Picture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage picture_;
+};
+
+// The raster as a 24-bit image (Raster rows are packed R, G, B without padding).
+QImage ImageOfRaster(const Raster& raster);
+
+}  // namespace kanvista

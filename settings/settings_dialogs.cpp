@@ -1,1 +1,0 @@
-// The settings, calibration and catalogue dialogs land here.

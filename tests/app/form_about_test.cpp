@@ -1,0 +1,123 @@
+#include "app/form_about.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <ostream>
+#include <vector>
+
+#include "support/case_name.h"
+
+namespace kanvista {
+namespace {
+
+struct AddressCase {
+  const char* behaviour;
+  const char* address;
+  bool openable;
+  friend void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class OpenableAddressTest : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(OpenableAddressTest, OnlyHttpsAndMailAddressesOpen) {
+  EXPECT_EQ(IsOpenableAddress(QUrl(QString::fromLatin1(GetParam().address))), GetParam().openable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, OpenableAddressTest,
+    testing::Values(AddressCase{"web site over https", "https://kanvista.example.org/", true},
+                    AddressCase{"mail address", "mailto:someone@example.org", true},
+                    AddressCase{"upper case scheme", "HTTPS://example.org/x", true},
+                    AddressCase{"plain http", "http://example.org/", false},
+                    AddressCase{"local file", "file:///etc/passwd", false},
+                    AddressCase{"script", "javascript:alert(1)", false},
+                    AddressCase{"program", "/usr/bin/xterm", false},
+                    AddressCase{"https without host", "https:///path", false},
+                    AddressCase{"mailto without address", "mailto:", false},
+                    AddressCase{"empty", "", false}),
+    test::BehaviourName());
+
+void Move(QWidget* widget) {
+  QMouseEvent event(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
+                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+void Click(QWidget* widget) {
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  }
+}
+
+class AboutTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    about.SetAddressOpener([this](const QUrl& address) {
+      opened.push_back(address.toString());
+      return true;
+    });
+  }
+  QLabel* Label(const char* name) { return about.findChild<QLabel*>(QString::fromLatin1(name)); }
+
+  TFormAbout about;
+  std::vector<QString> opened;
+};
+
+TEST_F(AboutTest, ShowsVersionCaptionAndSize) {
+  EXPECT_EQ(about.windowTitle(), "О программе");
+  EXPECT_EQ(about.size(), QSize(366, 209));
+  EXPECT_EQ(Label("LabelVersion")->text(), "Версия: 2.0");
+  EXPECT_EQ(Label("LabelGuest")->text(), "можно здесь");
+  EXPECT_EQ(Label("LabelSite")->text(), QString::fromLatin1(kSiteAddress));
+  EXPECT_EQ(Label("LabelAddress")->text(), QString::fromLatin1(kContactEmail));
+  EXPECT_FALSE(Label("Image1")->pixmap().isNull());
+  EXPECT_EQ(Label("Image3")->pixmap().size(), QSize(48, 160));
+}
+
+TEST_F(AboutTest, LinksOpenTheirAddresses) {
+  Click(Label("LabelSite"));
+  Click(Label("LabelGuest"));
+  Click(Label("LabelAddress"));
+  Click(Label("Label3"));
+  EXPECT_EQ(opened, (std::vector<QString>{QString::fromLatin1(kSiteAddress),
+                                          QString::fromLatin1(kGuestBookAddress),
+                                          QStringLiteral("mailto:") + kContactEmail}));
+}
+
+TEST_F(AboutTest, RefusedAddressNeverReachesTheDesktop) {
+  EXPECT_FALSE(about.OpenAddress(QUrl(QStringLiteral("file:///etc/passwd"))));
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(AboutTest, LinksTurnRedUnderThePointerAndRestInADarkerBlue) {
+  QLabel* site = Label("LabelSite");
+  QLabel* guest = Label("LabelGuest");
+  QLabel* mail = Label("LabelAddress");
+  for (QLabel* link : {site, guest, mail}) {
+    EXPECT_EQ(TFormAbout::LinkColor(link), QColor(0, 0, 255));
+    EXPECT_TRUE(link->font().underline());
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+  }
+  Move(site);
+  EXPECT_EQ(TFormAbout::LinkColor(site), QColor(205, 12, 1));
+  EXPECT_EQ(TFormAbout::LinkColor(guest), QColor(0, 0, 255));
+  Move(guest);
+  EXPECT_EQ(TFormAbout::LinkColor(guest), QColor(205, 12, 1));
+  EXPECT_EQ(TFormAbout::LinkColor(site), QColor(205, 12, 1));
+  Move(Label("Label4"));
+  for (QLabel* link : {site, guest, mail})
+    EXPECT_EQ(TFormAbout::LinkColor(link), QColor(0, 0, 206));
+  Move(mail);
+  EXPECT_EQ(TFormAbout::LinkColor(mail), QColor(205, 12, 1));
+  Move(&about);
+  EXPECT_EQ(TFormAbout::LinkColor(mail), QColor(0, 0, 206));
+}
+
+}  // namespace
+}  // namespace kanvista

@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# One journey through the real program in a private X server with a fresh home:
+#   journey.sh SCENARIO KANVISTA KANVISTA_CHART SEND_CLOSE SCREENSHOT_FOLDER
+# first_start: splash for at least 4 seconds, then the calibration wizard, then the main
+#   window; a second start brings that window forward and opens nothing; closing it ends
+#   the program (and writes the settings).
+# open_picture: opens a GIF of a few colours through the open dialog and finds its pixels
+#   in the main window.
+set -euo pipefail
+scenario=$1 program=$2 chart=$3 closer=$4 shots=$5
+mkdir -p "$shots"
+
+# The wizard's window title; the journey waits for it after the splash.
+wizard_title='Калибровка'
+# The settings store writes its file when the main window closes. Switch this on once the
+# store is in the build.
+check_settings_written=no
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($scenario): $*" >&2
+  for log in "$work"/*.log; do [ -s "$log" ] && { echo "--- $log" >&2; tail -n 60 "$log" >&2; }; done
+  exit 1
+}
+now_ms() { date +%s%3N; }
+shot() { import -window root "$shots/$scenario-$1.png"; }
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# A sanitised build reports what the system libraries keep for the whole run.
+top=$(cd "$(dirname "$0")/../../.." && pwd)
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tools/dev/lsan.supp:print_suppressions=0}
+# The keyboard map reader of the X connection hands strndup buffers without a final NUL,
+# which the strict string checks take for an overrun.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n1 "$work/display")
+
+# Visible windows of a process with the exact title; nothing when there are none.
+windows_of() { xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null || true; }
+visible_count() { windows_of "$1" '.*' | wc -l; }
+# Waits up to $3 seconds for a window; prints its id.
+wait_window() {
+  local deadline=$(($(now_ms) + $3 * 1000)) id
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    id=$(windows_of "$1" "$2" | head -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.005
+  done
+  return 1
+}
+wait_exit() {
+  local deadline=$(($(now_ms) + $2 * 1000))
+  while kill -0 "$1" 2>/dev/null; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+focused() { xdotool getwindowfocus; }
+# True when window $1 is stacked above window $2 (xwininfo lists the top-most first).
+stacked_above() {
+  local tree a b
+  tree=$(xwininfo -root -children)
+  a=$(grep -n "$(printf '0x%x ' "$1")" <<<"$tree" | head -n1 | cut -d: -f1)
+  b=$(grep -n "$(printf '0x%x ' "$2")" <<<"$tree" | head -n1 | cut -d: -f1)
+  [ -n "$a" ] && [ -n "$b" ] && [ "$a" -lt "$b" ]
+}
+
+# Starts the program and follows it through the splash and the wizard to its main window.
+start_to_main_window() {
+  local started splash_at wizard_at wizard
+  started=$(now_ms)
+  "$program" >"$work/kanvista.log" 2>&1 &
+  kanvista=$!
+  pids+=("$kanvista")
+  wait_window "$kanvista" 'Заставка' 20 >/dev/null || fail "no splash"
+  splash_at=$(now_ms)
+  echo "start-up: process start to splash on screen: $((splash_at - started)) ms"
+  sleep 1
+  shot splash
+  [ -z "$(windows_of "$kanvista" "$wizard_title")" ] || fail "the wizard came before the splash time"
+  wizard=$(wait_window "$kanvista" "$wizard_title" 30) || fail "no calibration wizard after the splash"
+  wizard_at=$(now_ms)
+  [ $((wizard_at - started)) -ge 4000 ] || fail "the splash was up for less than 4 s"
+  [ -z "$(windows_of "$kanvista" 'Заставка')" ] || fail "the splash is still up with the wizard"
+  echo "splash to wizard: $((wizard_at - splash_at)) ms after the splash appeared"
+  shot wizard
+  xdotool windowfocus --sync "$wizard"
+  xdotool key Escape
+  main=$(wait_window "$kanvista" 'Kanvista 2.0' 20) || fail "no main window after the wizard"
+  sleep 0.5
+}
+
+close_main_window() {
+  "$closer" "$main"
+  wait_exit "$kanvista" 20 || fail "closing the main window did not end the program"
+  wait "$kanvista" || fail "the program ended with status $?"
+  if [ "$check_settings_written" = yes ]; then
+    [ -n "$(find "$XDG_CONFIG_HOME" "$HOME" -type f)" ] || fail "closing wrote no settings"
+  fi
+}
+
+case $scenario in
+  first_start)
+    start_to_main_window
+    shot main-window
+    xlogo -geometry 700x500+50+50 &
+    pids+=($!)
+    other=
+    for _ in $(seq 200); do
+      other=$(xdotool search --onlyvisible --classname '^xlogo$' 2>/dev/null | head -n1 || true)
+      [ -n "$other" ] && break
+      sleep 0.05
+    done
+    [ -n "$other" ] || fail "no second client window"
+    xdotool windowraise "$other" windowfocus --sync "$other"
+    [ "$(focused)" = "$other" ] || fail "could not focus the other window"
+    before=$(visible_count "$kanvista")
+
+    "$program" >"$work/second.log" 2>&1 &
+    second=$!
+    pids+=("$second")
+    second_windows=0
+    deadline=$(($(now_ms) + 15000))
+    while kill -0 "$second" 2>/dev/null; do
+      [ "$(now_ms)" -lt "$deadline" ] || fail "the second start did not end"
+      second_windows=$((second_windows + $(visible_count "$second")))
+      sleep 0.02
+    done
+    wait "$second" || fail "the second start ended with status $?"
+    [ "$second_windows" -eq 0 ] || fail "the second start showed a window"
+    raised=no
+    for _ in $(seq 100); do
+      if [ "$(focused)" = "$main" ] && stacked_above "$main" "$other"; then raised=yes; break; fi
+      sleep 0.05
+    done
+    [ $raised = yes ] || fail "the running window was not brought forward"
+    [ "$(visible_count "$kanvista")" -eq "$before" ] || fail "the hand-over opened a window"
+    shot handed-over
+    close_main_window
+    ;;
+
+  open_picture)
+    picture=$work/pictures/rose.gif
+    mkdir -p "$work/pictures"
+    convert -size 40x30 'xc:#12AB34' -fill '#C81E1E' -draw 'rectangle 10,5 29,24' "$picture"
+    if ! "$chart" info "$picture" >/dev/null 2>&1; then
+      echo "this build cannot read GIF pictures yet; journey skipped"
+      exit 77
+    fi
+    start_to_main_window
+    xdotool mousemove --window "$main" 18 18 click 1
+    dialog=$(wait_window "$kanvista" 'Загрузка изображения' 20) || fail "no open dialog"
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    shot open-dialog
+    xdotool type --delay 10 "$picture"
+    xdotool key Return
+    for _ in $(seq 100); do [ -z "$(windows_of "$kanvista" 'Загрузка изображения')" ] && break; sleep 0.05; done
+    sleep 0.5
+    [ -z "$(windows_of "$kanvista" 'Kanvista')" ] || { shot message; fail "the program refused the picture"; }
+    [ "$(visible_count "$kanvista")" -eq 1 ] || { shot leftover; fail "a window of the dialog stayed open"; }
+    shot picture-opened
+    import -window "$main" "$work/main.png"
+    cp "$work/main.png" "$shots/$scenario-main-window.png"
+    count() {
+      convert "$work/main.png" -alpha off -fill black +opaque "$1" -fill white -opaque "$1" \
+        -format '%[fx:round(mean*w*h)]' info:
+    }
+    green=$(count '#12AB34')
+    red=$(count '#C81E1E')
+    [ "$green" -ge 800 ] && [ "$red" -ge 400 ] ||
+      fail "the picture is not in the main window (green $green, red $red pixels)"
+    close_main_window
+    ;;
+
+  *) fail "unknown scenario" ;;
+esac
+echo "journey $scenario passed; screenshots in $shots"

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/picture_codecs.h"
+#include "support/case_name.h"
+#include "support/gif_fixture.h"
+
+namespace kanvista {
+namespace {
+
+using test::EncodeTestGif;
+using test::GifFrameSpec;
+using test::GifSpec;
+
+constexpr ColorValue K = kBlack, W = kWhite;
+constexpr ColorValue R = MakeColor(255, 0, 0), G = MakeColor(0, 255, 0), B = MakeColor(0, 0, 255);
+constexpr ColorValue Y = MakeColor(255, 255, 0), C = MakeColor(0, 255, 255);
+
+std::span<const std::uint8_t> AsBytes(const std::string& file) {
+  return {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
+}
+
+std::vector<ColorValue> PixelsOf(const Raster& raster) {
+  std::vector<ColorValue> pixels;
+  for (int y = 0; y < raster.height; ++y)
+    for (int x = 0; x < raster.width; ++x) pixels.push_back(raster.At(x, y));
+  return pixels;
+}
+
+GifFrameSpec Frame(int left, int top, int width, int height, std::vector<std::uint8_t> indexes) {
+  GifFrameSpec frame;
+  frame.left = left;
+  frame.top = top;
+  frame.width = width;
+  frame.height = height;
+  frame.indexes = std::move(indexes);
+  return frame;
+}
+
+GifSpec Screen(int width, int height, std::vector<ColorValue> globalMap,
+               std::vector<GifFrameSpec> frames, int background = 0) {
+  return {width, height, std::move(globalMap), background, std::move(frames)};
+}
+
+// A map of `count` entries that starts with the given colours and goes on in greys.
+std::vector<ColorValue> MapOf(int count, std::vector<ColorValue> first) {
+  for (int i = int(first.size()); i < count; ++i)
+    first.push_back(MakeColor(std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)));
+  return first;
+}
+
+const std::vector<ColorValue> kFour = {K, R, G, B};
+
+GifSpec Interlaced() {
+  // Nine rows, row y of index y: the four passes come back in order.
+  std::vector<std::uint8_t> indexes;
+  for (std::uint8_t y = 0; y < 9; ++y) indexes.push_back(y);
+  GifFrameSpec frame = Frame(0, 0, 1, 9, indexes);
+  frame.interlaced = true;
+  return Screen(1, 9,
+                {K, R, G, B, W, Y, C, MakeColor(1, 2, 3), MakeColor(4, 5, 6), 0, 0, 0, 0, 0, 0, 0},
+                {frame});
+}
+
+struct GoodCase {
+  const char* behaviour;
+  GifSpec spec;
+  int width, height;
+  std::vector<ColorValue> pixels;
+  int colorMapCount;
+  friend void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class GifDecodeTest : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(GifDecodeTest, DrawsTheFirstFrameOnItsScreen) {
+  const GoodCase& c = GetParam();
+  DecodedPicture decoded;
+  ASSERT_EQ(DecodeGif(AsBytes(EncodeTestGif(c.spec)), 800, decoded), DecodeStatus::Ok);
+  EXPECT_EQ(decoded.raster.width, c.width);
+  EXPECT_EQ(decoded.raster.height, c.height);
+  EXPECT_EQ(PixelsOf(decoded.raster), c.pixels);
+  EXPECT_EQ(decoded.colorMapCount, c.colorMapCount);
+}
+
+// A cut file fails unless only the trailer is missing; the sanitizers watch the reads.
+TEST_P(GifDecodeTest, EveryCutFailsOrKeepsThePicture) {
+  const std::string file = EncodeTestGif(GetParam().spec);
+  for (std::size_t size = 0; size < file.size(); ++size) {
+    DecodedPicture decoded;
+    const DecodeStatus status = DecodeGif(AsBytes(file.substr(0, size)), 800, decoded);
+    if (status == DecodeStatus::Ok)
+      EXPECT_EQ(PixelsOf(decoded.raster), GetParam().pixels) << "cut at " << size;
+    else
+      EXPECT_EQ(status, DecodeStatus::Failed) << "cut at " << size;
+  }
+}
+
+GifFrameSpec WithTransparent(GifFrameSpec frame, int index) {
+  frame.transparentIndex = index;
+  return frame;
+}
+GifFrameSpec WithLocalMap(GifFrameSpec frame, std::vector<ColorValue> map) {
+  frame.localMap = std::move(map);
+  return frame;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GifDecodeTest,
+    testing::Values(
+        GoodCase{"a frame covering the screen",
+                 Screen(3, 2, kFour, {Frame(0, 0, 3, 2, {1, 2, 3, 3, 2, 1})}),
+                 3,
+                 2,
+                 {R, G, B, B, G, R},
+                 4},
+        GoodCase{"the background fills what the frame leaves",
+                 Screen(4, 3, kFour, {Frame(1, 1, 2, 1, {1, 3})}, 2),
+                 4,
+                 3,
+                 {G, G, G, G, G, R, B, G, G, G, G, G},
+                 4},
+        GoodCase{"transparent pixels keep the background",
+                 Screen(3, 1, kFour, {WithTransparent(Frame(0, 0, 3, 1, {1, 3, 1}), 1)}, 2),
+                 3,
+                 1,
+                 {G, B, G},
+                 4},
+        GoodCase{"interlaced rows come back in order",
+                 Interlaced(),
+                 1,
+                 9,
+                 {K, R, G, B, W, Y, C, MakeColor(1, 2, 3), MakeColor(4, 5, 6)},
+                 16},
+        GoodCase{"a local map is used and counted",
+                 Screen(2, 1, kFour, {WithLocalMap(Frame(0, 0, 2, 1, {1, 4}), MapOf(8, {K, Y}))}),
+                 2,
+                 1,
+                 {Y, MakeColor(4, 4, 4)},
+                 8},
+        GoodCase{"without a global map the background is black",
+                 Screen(3, 1, {}, {WithLocalMap(Frame(1, 0, 1, 1, {1}), {W, C})}),
+                 3,
+                 1,
+                 {K, C, K},
+                 2},
+        GoodCase{"a frame past the screen is clipped",
+                 Screen(3, 2, kFour, {Frame(1, 1, 3, 2, {1, 2, 3, 3, 3, 3})}),
+                 3,
+                 2,
+                 {K, K, K, K, R, G},
+                 4},
+        GoodCase{"only the first frame is drawn",
+                 Screen(2, 1, kFour, {Frame(0, 0, 2, 1, {1, 1}), Frame(0, 0, 2, 1, {2, 2})}),
+                 2,
+                 1,
+                 {R, R},
+                 4},
+        GoodCase{"a 32-entry map is counted",
+                 Screen(2, 1, MapOf(32, {K, W}), {Frame(0, 0, 2, 1, {31, 1})}),
+                 2,
+                 1,
+                 {MakeColor(31, 31, 31), W},
+                 32}),
+    test::BehaviourName());
+
+struct BadCase {
+  const char* behaviour;
+  std::string (*file)();
+  DecodeStatus status = DecodeStatus::Failed;
+  friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class GifRefusalTest : public testing::TestWithParam<BadCase> {};
+
+TEST_P(GifRefusalTest, GivesTheStatus) {
+  DecodedPicture decoded;
+  EXPECT_EQ(DecodeGif(AsBytes(GetParam().file()), 800, decoded), GetParam().status);
+  EXPECT_TRUE(decoded.raster.Empty());
+}
+
+std::string Small() {
+  return EncodeTestGif(Screen(4, 4, kFour, {Frame(0, 0, 4, 4, std::vector<std::uint8_t>(16, 2))}));
+}
+
+std::string PutWord(std::string gif, std::size_t at, int value) {
+  gif[at] = char(value & 0xFF);
+  gif[at + 1] = char((value >> 8) & 0xFF);
+  return gif;
+}
+
+// Left, top, width and height follow the descriptor's ',' as two-byte words.
+std::string WithFrameSize(int width, int height) {
+  const std::string gif = Small();
+  const std::size_t at = test::GifImageDescriptorAt(gif);
+  return PutWord(PutWord(gif, at + 5, width), at + 7, height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GifRefusalTest,
+    testing::Values(
+        BadCase{"an empty file", [] { return std::string(); }},
+        BadCase{"text", [] { return std::string(100, 'x'); }},
+        BadCase{"only the signature", [] { return std::string("GIF89a"); }},
+        BadCase{"a screen cut short", [] { return Small().substr(0, 9); }},
+        BadCase{"a global map cut short", [] { return Small().substr(0, 17); }},
+        BadCase{"no frames",
+                [] { return Small().substr(0, test::GifImageDescriptorAt(Small())) + ";"; }},
+        BadCase{"the file ends before the first frame",
+                [] { return Small().substr(0, test::GifImageDescriptorAt(Small())); }},
+        BadCase{"an unknown record",
+                [] {
+                  std::string gif = Small();
+                  gif[test::GifImageDescriptorAt(gif)] = 'x';
+                  return gif;
+                }},
+        BadCase{"no colour map at all",
+                [] {
+                  // One 1 x 1 frame and its pixel data, with neither a global nor a local map.
+                  static const char kFile[] =
+                      "GIF89a\x01\x00\x01\x00\x00\x00\x00"
+                      ",\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                      "\x02\x02\x44\x01\x00;";
+                  return std::string(kFile, sizeof kFile - 1);
+                }},
+        BadCase{"a screen of zero width", [] { return PutWord(Small(), 6, 0); }},
+        BadCase{"a screen of zero height", [] { return PutWord(Small(), 8, 0); }},
+        BadCase{"a frame of zero width", [] { return WithFrameSize(0, 4); }},
+        BadCase{"a frame of zero height", [] { return WithFrameSize(4, 0); }},
+        BadCase{"a frame larger than its data", [] { return WithFrameSize(4, 40); }},
+        BadCase{"pixel data cut short", [] { return Small().substr(0, Small().size() - 6); }},
+        BadCase{"a screen 801 wide", [] { return PutWord(Small(), 6, 801); },
+                DecodeStatus::TooLarge},
+        BadCase{"a screen 801 high", [] { return PutWord(Small(), 8, 801); },
+                DecodeStatus::TooLarge},
+        BadCase{"a screen claiming 30000 square",
+                [] { return PutWord(PutWord(Small(), 6, 30000), 8, 30000); },
+                DecodeStatus::TooLarge},
+        BadCase{"a frame claiming 65535 square", [] { return WithFrameSize(65535, 65535); },
+                DecodeStatus::TooLarge}),
+    test::BehaviourName());
+
+}  // namespace
+}  // namespace kanvista
