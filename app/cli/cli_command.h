@@ -17,6 +17,7 @@ struct Command {
 const std::vector<Command>& Commands();
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunReduce(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The palette table of a picture's chart, matched against the catalogue of the program
 // folder (for RunChart the one the program itself uses: share/kanvista when installed,

@@ -10,6 +10,7 @@ namespace kanvista::cli {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"info", "info PICTURE", RunInfo},
+      {"reduce", "reduce PICTURE --palette P --colors K --dither D -o OUT.bmp", RunReduce},
       {"chart",
        "chart PICTURE [--palette P] [--colors N] [--dither D] [--brand B] [--exclude-top-left]",
        RunChart},

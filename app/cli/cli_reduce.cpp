@@ -1,0 +1,81 @@
+#include <chrono>
+#include <cstdlib>
+#include <iomanip>
+#include <optional>
+
+#include "cli_command.h"
+#include "cli_messenger.h"
+#include "core/atomic_file.h"
+#include "core/bmp_writer.h"
+#include "core/color_reduction.h"
+#include "core/picture_intake.h"
+
+namespace kanvista::cli {
+namespace {
+
+constexpr const char* kReduceUsage =
+    "usage: kanvista-chart reduce PICTURE [--palette 0..6] [--colors 0..5] [--dither 0..6] -o "
+    "OUT.bmp\n";
+
+std::optional<int> ParseIndex(const std::string& text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  for (const char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  return std::atoi(text.c_str());
+}
+
+}  // namespace
+
+int RunReduce(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> input, output;
+  ReductionChoices choices;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if ((arg == "--palette" || arg == "--colors" || arg == "--dither") && hasValue) {
+      const std::optional<int> index = ParseIndex(args[++i]);
+      if (!index) {
+        err << kReduceUsage;
+        return 2;
+      }
+      (arg == "--palette"  ? choices.palette
+       : arg == "--colors" ? choices.colors
+                           : choices.dither) = *index;
+    } else if (arg == "-o" && hasValue) {
+      output = args[++i];
+    } else if (!input && !arg.empty() && arg[0] != '-') {
+      input = arg;
+    } else {
+      err << kReduceUsage;
+      return 2;
+    }
+  }
+  if (!input || !output) {
+    err << kReduceUsage;
+    return 2;
+  }
+
+  StreamMessenger messenger(err);
+  const std::optional<LoadedPicture> loaded = LoadPictureFile(*input, messenger);
+  if (!loaded) return 1;
+
+  IndexedPicture reduced;
+  const auto start = std::chrono::steady_clock::now();
+  const ReductionStatus status = ReducePicture(loaded->picture, choices, reduced);
+  const double milliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (status != ReductionStatus::Ok) {
+    err << "kanvista-chart: " << ReductionStatusText(status) << '\n';
+    return 1;
+  }
+  const Raster picture = ToRaster(reduced);
+  if (!WriteFileAtomically(*output, EncodeBmp24(picture))) {
+    messenger.Error(kMsgPictureSaveFailed);
+    return 1;
+  }
+  out << "colors\t" << CountColors(picture) << '\n'
+      << "reduction_ms\t" << std::fixed << std::setprecision(1) << milliseconds << '\n';
+  return 0;
+}
+
+}  // namespace kanvista::cli

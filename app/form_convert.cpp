@@ -1,0 +1,277 @@
+#include "form_convert.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/messenger.h"
+
+namespace kanvista {
+namespace {
+
+// The busy cursor for as long as it lives.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QPixmap PixmapOf(const Raster& picture, qreal devicePixelRatio) {
+  const QImage image(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
+                     QImage::Format_RGB888);
+  QPixmap pixmap = QPixmap::fromImage(image.copy());
+  // One device pixel per picture pixel, also on a scaled screen.
+  pixmap.setDevicePixelRatio(devicePixelRatio);
+  return pixmap;
+}
+
+QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items, int start) {
+  auto* list = new QComboBox(parent);
+  list->setObjectName(name);
+  list->addItems(items);
+  list->setCurrentIndex(start);
+  return list;
+}
+
+QScrollArea* MakeView(QWidget* parent, QLabel* image) {
+  auto* area = new QScrollArea(parent);
+  image->setAlignment(Qt::AlignCenter);
+  area->setWidget(image);
+  area->setWidgetResizable(true);
+  area->setAlignment(Qt::AlignCenter);
+  return area;
+}
+
+}  // namespace
+
+TFormConvert::TFormConvert(Messenger& messenger, QWidget* parent)
+    : QDialog(parent), messenger_(messenger), reducer_(ReducePicture) {
+  setObjectName("TFormConvert");
+  setWindowTitle(QStringLiteral("Преобразование изображения"));
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+  setMinimumSize(620, 300);
+  resize(760, 480);
+
+  auto* label4 = new QLabel(
+      QStringLiteral("Загружаемое изображение необходимо преобразовать в индексированное - "
+                     "содержащее определенное количество оттенков (не более 256). Выберите "
+                     "палитру, способ размытия, а также максимальное количество цветов, которое "
+                     "должно быть в изображении."),
+      this);
+  label4->setObjectName("Label4");
+  label4->setWordWrap(true);
+
+  comboBoxPalete_ =
+      MakeList(this, "ComboBoxPalete",
+               {QStringLiteral("Windows системная (20 цветов)"),
+                QStringLiteral("Windows черно-белая (4 цвета)"),
+                QStringLiteral("Windows оптимизированная (256 цветов)"),
+                QStringLiteral("Монохромная (черный и белый)"),
+                QStringLiteral("Оттенки серого (256 цветов)"), QStringLiteral("Web (216 цветов)"),
+                QStringLiteral("Оптимизированная (8-256 цветов)")},
+               6);
+  comboBoxColors_ = MakeList(
+      this, "ComboBoxColors",
+      {QStringLiteral("8 цветов"), QStringLiteral("16 цветов"), QStringLiteral("32 цвета"),
+       QStringLiteral("64 цвета"), QStringLiteral("128 цветов"), QStringLiteral("256 цветов")},
+      2);
+  comboBoxBlur_ = MakeList(
+      this, "ComboBoxBlur",
+      {QStringLiteral("Floyd Steinberg"), QStringLiteral("Stucki"), QStringLiteral("Sierra"),
+       QStringLiteral("Jarvis, Judice & Ninke"), QStringLiteral("Stevenson & Arche"),
+       QStringLiteral("Burkes"), QStringLiteral("Nearest color")},
+      6);
+
+  auto* choices = new QGridLayout;
+  choices->addWidget(new QLabel(QStringLiteral("Палитра:"), this), 0, 0);
+  choices->addWidget(comboBoxPalete_, 0, 1);
+  choices->addWidget(new QLabel(QStringLiteral("Цветов:"), this), 1, 0);
+  choices->addWidget(comboBoxColors_, 1, 1);
+  choices->addWidget(new QLabel(QStringLiteral("Размытие:"), this), 2, 0);
+  choices->addWidget(comboBoxBlur_, 2, 1);
+  choices->setColumnStretch(1, 1);
+
+  imageBitmap_ = new QLabel;
+  imageBitmap_->setObjectName("ImageBitmap");
+  imageGif_ = new QLabel;
+  imageGif_->setObjectName("ImageGIF");
+  sourceArea_ = MakeView(this, imageBitmap_);
+  resultArea_ = MakeView(this, imageGif_);
+  // Equal stretch: the source always takes half of the width.
+  auto* pictures = new QHBoxLayout;
+  pictures->setSpacing(0);
+  pictures->addWidget(sourceArea_, 1);
+  pictures->addWidget(resultArea_, 1);
+
+  // The buttons sit at fixed distances from the right edge (see PlaceButtons).
+  buttonPanel_ = new QWidget(this);
+  buttonPanel_->setFixedHeight(40);
+  button2_ = new QPushButton(QStringLiteral("OK"), buttonPanel_);
+  button2_->setObjectName("Button2");
+  button2_->setDefault(true);
+  button3_ = new QPushButton(QStringLiteral("Отмена"), buttonPanel_);
+  button3_->setObjectName("Button3");
+  for (QPushButton* button : {button2_, button3_}) button->setGeometry(0, 8, 97, 25);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label4);
+  layout->addLayout(choices);
+  layout->addLayout(pictures, 1);
+  layout->addWidget(buttonPanel_);
+  layout->setContentsMargins(8, 8, 0, 0);
+
+  for (QComboBox* list : {comboBoxPalete_, comboBoxColors_, comboBoxBlur_})
+    connect(list, &QComboBox::currentIndexChanged, this, &TFormConvert::ChoiceChanged);
+  connect(button2_, &QPushButton::clicked, this, &TFormConvert::Button2Click);
+  connect(button3_, &QPushButton::clicked, this, [this] { done(kResultCancel); });
+  UpdateColorsEnabled();
+}
+
+std::optional<Raster> TFormConvert::Run(const Raster& source) {
+  SetSource(source);
+  ClearResult();
+  Convert();
+  if (exec() != kResultOk || !result_) return std::nullopt;
+  return result_;
+}
+
+void TFormConvert::SetSource(const Raster& source) {
+  source_ = source;
+  ++sourceGeneration_;
+  if (source_.Empty())
+    imageBitmap_->clear();
+  else
+    imageBitmap_->setPixmap(PixmapOf(source_, devicePixelRatioF()));
+}
+
+void TFormConvert::ClearResult() {
+  result_.reset();
+  resultChoices_.reset();
+  imageGif_->clear();
+}
+
+void TFormConvert::Convert() {
+  if (source_.Empty()) {
+    messenger_.Warning(kMsgNoSourcePicture);
+    done(kResultNo);
+    return;
+  }
+  const ReductionChoices choices = Choices();
+  // Showing the dialog converts again what opening the picture just converted.
+  if (result_ && resultChoices_ == choices && resultGeneration_ == sourceGeneration_) return;
+  bool failed = false;
+  {
+    const BusyCursor busy;
+    try {
+      ClearResult();
+      IndexedPicture reduced;
+      if (reducer_(source_, choices, reduced) != ReductionStatus::Ok) {
+        failed = true;
+      } else {
+        result_ = ToRaster(reduced);
+        resultChoices_ = choices;
+        resultGeneration_ = sourceGeneration_;
+        imageGif_->setPixmap(PixmapOf(*result_, devicePixelRatioF()));
+      }
+    } catch (const std::exception&) {
+      failed = true;
+    }
+  }
+  if (failed) {
+    ClearResult();
+    messenger_.Error(kMsgConversionFailed);
+    done(kResultNo);
+  }
+}
+
+ReductionChoices TFormConvert::Choices() const {
+  return {comboBoxPalete_->currentIndex(), comboBoxColors_->currentIndex(),
+          comboBoxBlur_->currentIndex()};
+}
+
+void TFormConvert::SetChoices(const ReductionChoices& choices) {
+  const auto set = [](QComboBox* list, int index) {
+    if (index < 0 || index >= list->count()) return;
+    const QSignalBlocker blocker(list);
+    list->setCurrentIndex(index);
+  };
+  set(comboBoxPalete_, choices.palette);
+  set(comboBoxColors_, choices.colors);
+  set(comboBoxBlur_, choices.dither);
+  UpdateColorsEnabled();
+}
+
+void TFormConvert::done(int result) {
+  // A dialog that is not shown only remembers the result, as a modal one shown later
+  // starts afresh.
+  if (isVisible())
+    QDialog::done(result);
+  else
+    setResult(result);
+}
+
+void TFormConvert::reject() { done(kResultCancel); }
+
+void TFormConvert::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  PlaceButtons();
+  // Once the dialog's own event loop runs, so that a failing conversion can close it.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (isVisible()) ChoiceChanged();
+      },
+      Qt::QueuedConnection);
+}
+
+void TFormConvert::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  PlaceButtons();
+}
+
+void TFormConvert::ChoiceChanged() {
+  UpdateColorsEnabled();
+  Convert();
+}
+
+void TFormConvert::UpdateColorsEnabled() {
+  const bool optimised = comboBoxPalete_->currentIndex() == kOptimisedPaletteChoice;
+  comboBoxColors_->setEnabled(optimised);
+  // The window colour while it can be chosen, the button face while not.
+  QPalette colors = comboBoxColors_->palette();
+  const QPalette standard = QApplication::palette(comboBoxColors_);
+  const QColor face = optimised ? standard.color(QPalette::Base) : standard.color(QPalette::Button);
+  for (const QPalette::ColorGroup group :
+       {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    colors.setColor(group, QPalette::Base, face);
+    colors.setColor(group, QPalette::Button, face);
+  }
+  comboBoxColors_->setPalette(colors);
+}
+
+void TFormConvert::PlaceButtons() {
+  // "OK" 219 and "Отмена" 115 pixels left of the dialog's right edge.
+  const int panelLeft = buttonPanel_->mapTo(this, QPoint(0, 0)).x();
+  button2_->move(width() - 219 - panelLeft, button2_->y());
+  button3_->move(width() - 115 - panelLeft, button3_->y());
+}
+
+void TFormConvert::Button2Click() {
+  if (result_) {
+    done(kResultOk);
+  } else {
+    messenger_.Warning(kMsgNotConverted);
+  }
+}
+
+}  // namespace kanvista

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "color.h"
+#include "raster.h"
+
+namespace kanvista {
+
+// One colour of a picture's histogram: the mean of the pixels that fell into one bin and
+// how many they were.
+struct HistogramColor {
+  float red = 0;
+  float green = 0;
+  float blue = 0;
+  std::uint32_t count = 0;
+};
+
+// A picture's colours grouped into bins of the top `bits` bits of each channel.
+struct ColorHistogram {
+  int bits = 0;
+  std::vector<HistogramColor> colors;
+};
+
+// The distinct colours of `picture` in order of first appearance when there are at most
+// `limit` of them (limit <= 256); nothing once there are more.
+std::optional<std::vector<ColorValue>> DistinctColors(const Raster& picture, int limit);
+
+// The histogram of `picture` at `bits` (1..8) bits a channel. Pictures hold at most 2^24
+// pixels, which keeps every sum within 32 bits.
+ColorHistogram BuildHistogram(const Raster& picture, int bits);
+
+}  // namespace kanvista

@@ -1,0 +1,138 @@
+#include "color_reduction.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+
+#include "color_histogram.h"
+#include "error_diffusion.h"
+#include "nearest_color.h"
+#include "octree_quantizer.h"
+#include "palette_refine.h"
+#include "reduction_palettes.h"
+
+namespace kanvista {
+namespace {
+
+// k-means rounds after the octree, at most.
+constexpr int kRefinePasses = 10;
+
+// Histogram precision: four-unit bins serve up to 64 colours; larger palettes space their
+// entries closely enough that two-unit bins still lower the error.
+int HistogramBitsFor(int colors) { return colors <= 64 ? 6 : 7; }
+
+// The optimised for Windows palette keeps the 20 system colours at both ends, as the
+// Windows default palette does, and fills the 236 places between.
+constexpr std::size_t kSystemColorsAtFront = 10;
+constexpr int kWindowsOptimisedColors = 236;
+
+// The picture's own colours between `front` and `back`, at most `limit` of them.
+std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<ColorValue> front,
+                                         std::vector<ColorValue> back, int limit) {
+  PaletteRuns runs{std::move(front), {}, std::move(back)};
+  if (std::optional<std::vector<ColorValue>> exact = DistinctColors(source, limit)) {
+    runs.movable = std::move(*exact);
+  } else {
+    const ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit));
+    runs.movable = OctreePalette(histogram, limit);
+    RefinePalette(histogram, runs, limit, kRefinePasses);
+  }
+  return JoinRuns(runs);
+}
+
+std::vector<ColorValue> PaletteOfChoice(const Raster& source, const ReductionChoices& choices) {
+  switch (choices.palette) {
+    case 0:
+      return WindowsSystemPalette();
+    case 1:
+      return WindowsGreyPalette();
+    case 2: {
+      std::vector<ColorValue> system = WindowsSystemPalette();
+      std::vector<ColorValue> back(system.begin() + kSystemColorsAtFront, system.end());
+      system.resize(kSystemColorsAtFront);
+      return OptimisedPalette(source, std::move(system), std::move(back), kWindowsOptimisedColors);
+    }
+    case 3:
+      return MonochromePalette();
+    case 4:
+      return GreyscalePalette();
+    case 5:
+      return WebPalette();
+    default:
+      return OptimisedPalette(source, {}, {}, ColorCountOfChoice(choices.colors));
+  }
+}
+
+}  // namespace
+
+ReductionStatus ReducePicture(const Raster& source, const ReductionChoices& choices,
+                              IndexedPicture& result) {
+  if (choices.palette < 0 || choices.palette >= kPaletteChoices)
+    return ReductionStatus::BadPaletteChoice;
+  if (choices.colors < 0 || choices.colors >= kColorCountChoices)
+    return ReductionStatus::BadColorCountChoice;
+  if (choices.dither < 0 || choices.dither >= kDitherChoices)
+    return ReductionStatus::BadDitherChoice;
+  if (source.Empty() || source.rgb.size() != source.PixelCount() * 3)
+    return ReductionStatus::NoPicture;
+  if (source.PixelCount() > kMaxReductionPixels) return ReductionStatus::PictureTooLarge;
+
+  try {
+    IndexedPicture reduced;
+    reduced.width = source.width;
+    reduced.height = source.height;
+    NearestColorFinder finder(PaletteOfChoice(source, choices));
+    if (choices.dither == kNoDitherChoice)
+      MapToNearest(source, finder, reduced.indexes);
+    else
+      DiffuseErrors(source, finder, DitherKernel(choices.dither), reduced.indexes);
+    reduced.palette = finder.Palette();
+    result = std::move(reduced);
+  } catch (const std::bad_alloc&) {
+    return ReductionStatus::OutOfMemory;
+  }
+  return ReductionStatus::Ok;
+}
+
+const char* ReductionStatusText(ReductionStatus status) {
+  switch (status) {
+    case ReductionStatus::Ok:
+      return "ok";
+    case ReductionStatus::BadPaletteChoice:
+      return "palette choice out of range (0..6)";
+    case ReductionStatus::BadColorCountChoice:
+      return "colour count choice out of range (0..5)";
+    case ReductionStatus::BadDitherChoice:
+      return "dither choice out of range (0..6)";
+    case ReductionStatus::NoPicture:
+      return "no picture";
+    case ReductionStatus::PictureTooLarge:
+      return "picture too large";
+    case ReductionStatus::OutOfMemory:
+      return "out of memory";
+  }
+  return "";
+}
+
+Raster ToRaster(const IndexedPicture& picture) {
+  Raster raster(picture.width, picture.height);
+  std::uint8_t* out = raster.rgb.data();
+  for (const std::uint8_t index : picture.indexes) {
+    const ColorValue color = picture.palette[index];
+    *out++ = RedOf(color);
+    *out++ = GreenOf(color);
+    *out++ = BlueOf(color);
+  }
+  return raster;
+}
+
+int CountColors(const Raster& picture) {
+  std::vector<ColorValue> colors;
+  colors.reserve(picture.PixelCount());
+  for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+    colors.push_back(MakeColor(picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]));
+  std::sort(colors.begin(), colors.end());
+  return int(std::unique(colors.begin(), colors.end()) - colors.begin());
+}
+
+}  // namespace kanvista

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "color.h"
+#include "raster.h"
+
+namespace kanvista {
+
+// The reduction dialog's three choices, as the indexes of its lists.
+struct ReductionChoices {
+  // 0 Windows system (20), 1 Windows grey (4), 2 optimised for Windows (236 + 20),
+  // 3 monochrome, 4 greyscale (256), 5 web (216), 6 optimised (8 to 256).
+  int palette = 6;
+  // With palette 6: 2^(colors + 3) colours, 8 to 256.
+  int colors = 2;
+  // 0 Floyd-Steinberg, 1 Stucki, 2 Sierra, 3 Jarvis-Judice-Ninke, 4 Stevenson-Arce,
+  // 5 Burkes, 6 none (each pixel its nearest palette colour).
+  int dither = 6;
+
+  friend bool operator==(const ReductionChoices&, const ReductionChoices&) = default;
+};
+
+constexpr int kPaletteChoices = 7;
+constexpr int kColorCountChoices = 6;
+constexpr int kDitherChoices = 7;
+constexpr int kOptimisedPaletteChoice = 6;
+constexpr int kNoDitherChoice = 6;
+
+// The colour count of a `colors` index: 8 << index.
+constexpr int ColorCountOfChoice(int colors) { return 8 << colors; }
+
+// A picture of at most 256 colours: a palette and, row by row, each pixel's entry.
+struct IndexedPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<ColorValue> palette;
+  std::vector<std::uint8_t> indexes;
+};
+
+enum class ReductionStatus {
+  Ok,
+  BadPaletteChoice,
+  BadColorCountChoice,
+  BadDitherChoice,
+  NoPicture,        // empty, or its pixel bytes do not match its size
+  PictureTooLarge,  // more than kMaxReductionPixels pixels
+  OutOfMemory,
+};
+
+// Far above the 800 x 800 the program opens; it keeps the histogram sums within 32 bits.
+constexpr std::size_t kMaxReductionPixels = std::size_t(1) << 24;
+
+// Reduces `source` by `choices` into `result`. The result's palette has at most the entries
+// the palette choice allows; a picture with no more distinct colours than an optimised
+// palette holds keeps them exactly. On any status but Ok, `result` is left as it was.
+ReductionStatus ReducePicture(const Raster& source, const ReductionChoices& choices,
+                              IndexedPicture& result);
+
+// A short English text of a status, for the command line.
+const char* ReductionStatusText(ReductionStatus status);
+
+// The indexed picture as a 24-bit one.
+Raster ToRaster(const IndexedPicture& picture);
+
+// The number of distinct colours of a picture.
+int CountColors(const Raster& picture);
+
+}  // namespace kanvista

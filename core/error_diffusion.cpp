@@ -1,0 +1,204 @@
+#include "error_diffusion.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace kanvista {
+namespace {
+
+// One share of the error: `dx` pixels ahead in the scan direction, `dy` rows down.
+struct Tap {
+  int dx, dy, weight;
+};
+
+// The kernels as published; each set of weights sums to its divisor.
+struct FloydSteinberg {
+  static constexpr int kRows = 2, kDivisor = 16;
+  static constexpr std::array<Tap, 4> kTaps = {{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
+};
+struct Stucki {
+  static constexpr int kRows = 3, kDivisor = 42;
+  static constexpr std::array<Tap, 12> kTaps = {{{1, 0, 8},
+                                                 {2, 0, 4},
+                                                 {-2, 1, 2},
+                                                 {-1, 1, 4},
+                                                 {0, 1, 8},
+                                                 {1, 1, 4},
+                                                 {2, 1, 2},
+                                                 {-2, 2, 1},
+                                                 {-1, 2, 2},
+                                                 {0, 2, 4},
+                                                 {1, 2, 2},
+                                                 {2, 2, 1}}};
+};
+struct Sierra {
+  static constexpr int kRows = 3, kDivisor = 32;
+  static constexpr std::array<Tap, 10> kTaps = {{{1, 0, 5},
+                                                 {2, 0, 3},
+                                                 {-2, 1, 2},
+                                                 {-1, 1, 4},
+                                                 {0, 1, 5},
+                                                 {1, 1, 4},
+                                                 {2, 1, 2},
+                                                 {-1, 2, 2},
+                                                 {0, 2, 3},
+                                                 {1, 2, 2}}};
+};
+struct JarvisJudiceNinke {
+  static constexpr int kRows = 3, kDivisor = 48;
+  static constexpr std::array<Tap, 12> kTaps = {{{1, 0, 7},
+                                                 {2, 0, 5},
+                                                 {-2, 1, 3},
+                                                 {-1, 1, 5},
+                                                 {0, 1, 7},
+                                                 {1, 1, 5},
+                                                 {2, 1, 3},
+                                                 {-2, 2, 1},
+                                                 {-1, 2, 3},
+                                                 {0, 2, 5},
+                                                 {1, 2, 3},
+                                                 {2, 2, 1}}};
+};
+struct StevensonArce {
+  static constexpr int kRows = 4, kDivisor = 200;
+  static constexpr std::array<Tap, 12> kTaps = {{{2, 0, 32},
+                                                 {-3, 1, 12},
+                                                 {-1, 1, 26},
+                                                 {1, 1, 30},
+                                                 {3, 1, 16},
+                                                 {-2, 2, 12},
+                                                 {0, 2, 26},
+                                                 {2, 2, 12},
+                                                 {-3, 3, 5},
+                                                 {-1, 3, 12},
+                                                 {1, 3, 12},
+                                                 {3, 3, 5}}};
+};
+struct Burkes {
+  static constexpr int kRows = 2, kDivisor = 32;
+  static constexpr std::array<Tap, 7> kTaps = {
+      {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}};
+};
+
+// Widest reach of any kernel to either side: error that lands there is dropped.
+constexpr int kMargin = 3;
+
+// Rounds sum / divisor to the nearest integer, halves away from zero.
+template <int kDivisor>
+int DivideRounded(int sum) {
+  return sum >= 0 ? (sum + kDivisor / 2) / kDivisor : -((-sum + kDivisor / 2) / kDivisor);
+}
+
+// The error is spread in linear light, where dots of colour mix as the eye sees them from
+// a distance; the choice of the nearest entry stays in the picture's own sRGB values.
+// Linear light is held in 14 bits.
+constexpr int kLinearTop = 16383;
+
+struct LightTables {
+  std::array<std::int32_t, 256> linear;           // sRGB value -> linear light
+  std::array<std::uint8_t, kLinearTop + 1> srgb;  // linear light -> nearest sRGB value
+};
+
+const LightTables& Light() {
+  static const LightTables tables = [] {
+    LightTables t{};
+    // The sRGB transfer function (IEC 61966-2-1).
+    const auto decode = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const auto encode = [](double v) {
+      return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+    };
+    for (int v = 0; v < 256; ++v)
+      t.linear[std::size_t(v)] = std::int32_t(std::lround(decode(v / 255.0) * kLinearTop));
+    for (int v = 0; v <= kLinearTop; ++v)
+      t.srgb[std::size_t(v)] =
+          std::uint8_t(std::lround(std::clamp(encode(double(v) / kLinearTop), 0.0, 1.0) * 255));
+    // An sRGB value goes there and back unchanged, so a colour already in the palette stays.
+    for (int v = 0; v < 256; ++v) t.srgb[std::size_t(t.linear[std::size_t(v)])] = std::uint8_t(v);
+    return t;
+  }();
+  return tables;
+}
+
+template <class Kernel>
+void Diffuse(const Raster& picture, NearestColorFinder& finder,
+             std::vector<std::uint8_t>& indexes) {
+  const LightTables& light = Light();
+  const int width = picture.width;
+  const std::size_t stride = std::size_t(width + 2 * kMargin) * 3;
+  // Ring of the error sums (weight x error in linear light, per channel) of the rows the
+  // kernel reaches.
+  std::vector<int> errors(stride * Kernel::kRows, 0);
+  std::vector<std::array<int, 3>> paletteLight;
+  for (const ColorValue color : finder.Palette())
+    paletteLight.push_back(
+        {light.linear[RedOf(color)], light.linear[GreenOf(color)], light.linear[BlueOf(color)]});
+  indexes.resize(picture.PixelCount());
+
+  for (int y = 0; y < picture.height; ++y) {
+    std::array<int*, Kernel::kRows> rows;
+    for (int r = 0; r < Kernel::kRows; ++r)
+      rows[std::size_t(r)] =
+          errors.data() + std::size_t((y + r) % Kernel::kRows) * stride + kMargin * 3;
+    const bool forward = y % 2 == 0;
+    const int step = forward ? 1 : -1;
+    const std::uint8_t* source = picture.Row(y);
+    std::uint8_t* out = indexes.data() + std::size_t(y) * std::size_t(width);
+    int x = forward ? 0 : width - 1;
+    for (int n = 0; n < width; ++n, x += step) {
+      int* here = rows[0] + x * 3;
+      const std::uint8_t* p = source + x * 3;
+      // The wanted light may leave the cube by half its depth: clamping it at the cube would
+      // drop the error of every dot beside a bright one and lighten dark areas, while a
+      // colour the palette cannot reach must not pile up error without end.
+      int wanted[3], shown[3];
+      for (int c = 0; c < 3; ++c) {
+        wanted[c] = std::clamp(light.linear[p[c]] + DivideRounded<Kernel::kDivisor>(here[c]),
+                               -kLinearTop / 2, kLinearTop + kLinearTop / 2);
+        shown[c] = light.srgb[std::size_t(std::clamp(wanted[c], 0, kLinearTop))];
+      }
+      here[0] = here[1] = here[2] = 0;
+      const int index = finder.Find(shown[0], shown[1], shown[2]);
+      out[x] = std::uint8_t(index);
+      const std::array<int, 3>& chosen = paletteLight[std::size_t(index)];
+      const int errorRed = wanted[0] - chosen[0];
+      const int errorGreen = wanted[1] - chosen[1];
+      const int errorBlue = wanted[2] - chosen[2];
+      if ((errorRed | errorGreen | errorBlue) == 0) continue;
+      for (const Tap& tap : Kernel::kTaps) {
+        int* cell = rows[std::size_t(tap.dy)] + (x + tap.dx * step) * 3;
+        cell[0] += errorRed * tap.weight;
+        cell[1] += errorGreen * tap.weight;
+        cell[2] += errorBlue * tap.weight;
+      }
+    }
+    // The row just finished becomes the farthest row of the next one. Its pixels were
+    // cleared as they were read; what fell into its margins falls off the picture's sides.
+    std::fill(rows[0] - kMargin * 3, rows[0], 0);
+    std::fill(rows[0] + width * 3, rows[0] + (width + kMargin) * 3, 0);
+  }
+}
+
+}  // namespace
+
+void DiffuseErrors(const Raster& picture, NearestColorFinder& finder, DitherKernel kernel,
+                   std::vector<std::uint8_t>& indexes) {
+  switch (kernel) {
+    case DitherKernel::FloydSteinberg:
+      return Diffuse<FloydSteinberg>(picture, finder, indexes);
+    case DitherKernel::Stucki:
+      return Diffuse<Stucki>(picture, finder, indexes);
+    case DitherKernel::Sierra:
+      return Diffuse<Sierra>(picture, finder, indexes);
+    case DitherKernel::JarvisJudiceNinke:
+      return Diffuse<JarvisJudiceNinke>(picture, finder, indexes);
+    case DitherKernel::StevensonArce:
+      return Diffuse<StevensonArce>(picture, finder, indexes);
+    case DitherKernel::Burkes:
+      return Diffuse<Burkes>(picture, finder, indexes);
+  }
+}
+
+}  // namespace kanvista

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "color.h"
+#include "raster.h"
+
+namespace kanvista {
+
+// The nearest palette entry to a colour: the smallest Euclidean distance in RGB, and of
+// equal distances the lowest index.
+//
+// The colour cube is cut into cells, coarse (32 units a side) and fine (8 units). The first
+// query in a cell lists the entries that can be nearest to some colour of the cell: those
+// no farther from the cell than the smallest farthest distance of any entry to it. Every
+// colour of the cell has an entry within that distance, so all its nearest entries are on
+// the list, and a query compares the list alone. A fine cell's list is drawn from its coarse
+// cell's, and most fine cells end with a single entry.
+class NearestColorFinder {
+ public:
+  // `palette` holds 1 to 256 entries.
+  explicit NearestColorFinder(std::vector<ColorValue> palette);
+
+  // Channels 0..255.
+  int Find(int red, int green, int blue) {
+    const std::size_t cell = (std::size_t(red >> kFineShift) << (2 * kFineBits)) |
+                             (std::size_t(green >> kFineShift) << kFineBits) |
+                             std::size_t(blue >> kFineShift);
+    std::uint32_t list = fine_[cell];
+    if (list == 0) list = ListFine(cell);
+    const std::uint32_t count = list & kCountMask;
+    if (count == 1) return int(list >> kCountBits);
+    return Nearest(list, red, green, blue);
+  }
+
+  const std::vector<ColorValue>& Palette() const { return palette_; }
+
+  // Starts over with another palette, keeping the memory of the cell tables.
+  void Reset(std::vector<ColorValue> palette);
+
+ private:
+  struct Candidate {
+    std::uint8_t red, green, blue, index;
+  };
+  using Float4 = float __attribute__((vector_size(16)));
+  using Int4 = std::int32_t __attribute__((vector_size(16)));
+  // Four candidates by channel, compared at once; a short list repeats its last candidate.
+  struct Group {
+    Float4 red, green, blue;
+    Int4 index;
+  };
+  static constexpr int kCoarseBits = 3, kFineBits = 5;
+  static constexpr int kCoarseShift = 8 - kCoarseBits, kFineShift = 8 - kFineBits;
+  // A list is (first group << kCountBits) | count, 0 while not yet listed; a list of one
+  // entry holds the entry's index in place of its first group.
+  static constexpr int kCountBits = 9;
+  static constexpr std::uint32_t kCountMask = (1u << kCountBits) - 1;
+  // Beyond this many groups, fine cells fall back to their coarse lists; it bounds the
+  // memory (64 bytes a group) of a palette whose entries all crowd together.
+  static constexpr std::size_t kMaxGroups = std::size_t(1) << 20;
+
+  std::uint32_t ListFine(std::size_t cell);
+  void ListCoarse(std::size_t cell);
+  // Puts the candidates among `from` of the cell [low, low + side) on each channel into
+  // scratch_.
+  void List(const Candidate* from, std::size_t count, int lowRed, int lowGreen, int lowBlue,
+            int side);
+  // scratch_ as a list.
+  std::uint32_t Store();
+  int Nearest(std::uint32_t list, int red, int green, int blue) const;
+
+  std::vector<ColorValue> palette_;
+  std::vector<Candidate> all_;
+  std::vector<std::uint32_t> coarse_;
+  // Each coarse cell's candidates one by one, to draw the fine lists from: start, count.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> coarseCandidates_;
+  std::vector<Candidate> candidates_;
+  std::vector<std::uint32_t> fine_;
+  std::vector<Group> groups_;
+  std::vector<Candidate> scratch_;
+  std::vector<std::uint32_t> listedFine_;  // the fine cells to clear on Reset
+};
+
+// The same answer by comparing every entry; for checks.
+int NearestColorBySearch(const std::vector<ColorValue>& palette, int red, int green, int blue);
+
+// Every pixel of `picture` as the index of its nearest entry, row by row.
+void MapToNearest(const Raster& picture, NearestColorFinder& finder,
+                  std::vector<std::uint8_t>& indexes);
+
+}  // namespace kanvista

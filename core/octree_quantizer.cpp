@@ -1,0 +1,138 @@
+#include "octree_quantizer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <queue>
+
+namespace kanvista {
+namespace {
+
+struct Node {
+  std::array<int, 8> children{-1, -1, -1, -1, -1, -1, -1, -1};
+  int parent = -1;
+  int childCount = 0;
+  // Children that are not leaves yet; a node can be merged once this reaches 0.
+  int openChildren = 0;
+  bool leaf = false;
+  double count = 0, red = 0, green = 0, blue = 0;  // pixel count and channel sums
+};
+
+class Octree {
+ public:
+  explicit Octree(const ColorHistogram& histogram) : levels_(histogram.bits) {
+    nodes_.reserve(histogram.colors.size() * 2 + 1);
+    nodes_.emplace_back();
+    for (const HistogramColor& color : histogram.colors) Add(color);
+    // Children are made after their parents, so one backward sweep sums every subtree.
+    for (std::size_t i = nodes_.size() - 1; i > 0; --i) {
+      const Node& node = nodes_[i];
+      Node& parent = nodes_[std::size_t(node.parent)];
+      parent.count += node.count;
+      parent.red += node.red;
+      parent.green += node.green;
+      parent.blue += node.blue;
+    }
+  }
+
+  // Merges the cheapest mergeable node until at most maxColors leaves are left.
+  void Reduce(int maxColors) {
+    using Merge = std::pair<double, int>;  // cost, node
+    std::priority_queue<Merge, std::vector<Merge>, std::greater<>> queue;
+    for (int i = 0; i < int(nodes_.size()); ++i)
+      if (!nodes_[std::size_t(i)].leaf && nodes_[std::size_t(i)].openChildren == 0)
+        queue.emplace(MergeCost(i), i);
+    while (leaves_ > maxColors && !queue.empty()) {
+      const int index = queue.top().second;
+      queue.pop();
+      Node& node = nodes_[std::size_t(index)];
+      node.leaf = true;
+      leaves_ -= node.childCount - 1;
+      if (node.parent >= 0 && --nodes_[std::size_t(node.parent)].openChildren == 0)
+        queue.emplace(MergeCost(node.parent), node.parent);
+    }
+  }
+
+  std::vector<ColorValue> LeafColors() const {
+    std::vector<ColorValue> colors;
+    colors.reserve(std::size_t(leaves_));
+    Collect(0, colors);
+    return colors;
+  }
+
+ private:
+  void Add(const HistogramColor& color) {
+    const int red = int(color.red), green = int(color.green), blue = int(color.blue);
+    int index = 0;
+    for (int level = 0; level < levels_; ++level) {
+      const int bit = 7 - level;
+      const int octant =
+          (((red >> bit) & 1) << 2) | (((green >> bit) & 1) << 1) | ((blue >> bit) & 1);
+      int child = nodes_[std::size_t(index)].children[std::size_t(octant)];
+      if (child < 0) {
+        child = int(nodes_.size());
+        Node& parent = nodes_[std::size_t(index)];
+        parent.children[std::size_t(octant)] = child;
+        ++parent.childCount;
+        ++parent.openChildren;  // until the new child becomes a leaf
+        Node fresh;
+        fresh.parent = index;
+        nodes_.push_back(fresh);
+      }
+      index = child;
+    }
+    Node& leaf = nodes_[std::size_t(index)];
+    if (!leaf.leaf) {
+      leaf.leaf = true;
+      ++leaves_;
+      if (leaf.parent >= 0) --nodes_[std::size_t(leaf.parent)].openChildren;
+    }
+    const double n = color.count;
+    leaf.count += n;
+    leaf.red += double(color.red) * n;
+    leaf.green += double(color.green) * n;
+    leaf.blue += double(color.blue) * n;
+  }
+
+  // The growth of the summed squared error when the node's children become one colour.
+  double MergeCost(int index) const {
+    const Node& node = nodes_[std::size_t(index)];
+    double cost = -SquaredSum(node) / node.count;
+    for (const int child : node.children)
+      if (child >= 0)
+        cost += SquaredSum(nodes_[std::size_t(child)]) / nodes_[std::size_t(child)].count;
+    return cost;
+  }
+  static double SquaredSum(const Node& node) {
+    return node.red * node.red + node.green * node.green + node.blue * node.blue;
+  }
+
+  void Collect(int index, std::vector<ColorValue>& colors) const {
+    const Node& node = nodes_[std::size_t(index)];
+    if (node.leaf) {
+      const auto mean = [&](double sum) {
+        return std::uint8_t(std::lround(std::clamp(sum / node.count, 0.0, 255.0)));
+      };
+      colors.push_back(MakeColor(mean(node.red), mean(node.green), mean(node.blue)));
+      return;
+    }
+    for (const int child : node.children)
+      if (child >= 0) Collect(child, colors);
+  }
+
+  int levels_;
+  std::vector<Node> nodes_;
+  int leaves_ = 0;
+};
+
+}  // namespace
+
+std::vector<ColorValue> OctreePalette(const ColorHistogram& histogram, int maxColors) {
+  if (histogram.colors.empty() || maxColors < 1) return {};
+  Octree tree(histogram);
+  tree.Reduce(maxColors);
+  return tree.LeafColors();
+}
+
+}  // namespace kanvista

@@ -1,0 +1,217 @@
+#include "palette_refine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+#include "nearest_color.h"
+
+namespace kanvista {
+namespace {
+
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
+
+// Each round compares a point with its own entry and that entry's nearest others, this many
+// in all: the nearest entry of a point is near the one it had, and for up to this many
+// entries the comparison is complete.
+constexpr std::size_t kGroups = 4;
+constexpr std::size_t kCandidates = 4 * kGroups;
+
+// k-means stops once no entry moves farther than this, in channel units.
+constexpr float kSettled = 0.05f;
+
+struct Point {
+  float red, green, blue, weight;
+};
+
+std::uint8_t RoundChannel(double value) {
+  return std::uint8_t(std::lround(std::clamp(value, 0.0, 255.0)));
+}
+
+ColorValue RoundedColor(float red, float green, float blue) {
+  return MakeColor(RoundChannel(red), RoundChannel(green), RoundChannel(blue));
+}
+
+float SquaredDistance(float r1, float g1, float b1, float r2, float g2, float b2) {
+  return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
+}
+
+class KMeans {
+ public:
+  KMeans(const ColorHistogram& histogram, PaletteRuns& palette)
+      : palette_(palette), finder_(JoinRuns(palette)) {
+    points_.reserve(histogram.colors.size());
+    for (const HistogramColor& c : histogram.colors)
+      points_.push_back({c.red, c.green, c.blue, float(c.count)});
+    owner_.resize(points_.size());
+    AssignExactly();
+  }
+
+  // Adds up to `places` movable entries at the points of the largest weighted error.
+  void Seed(std::size_t places) {
+    const std::vector<ColorValue>& joined = finder_.Palette();
+    std::vector<std::pair<float, std::size_t>> errors;
+    errors.reserve(points_.size());
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const Point& p = points_[i];
+      const ColorValue own = joined[owner_[i]];
+      // A point that rounds to its entry gains nothing from a second one.
+      if (RoundedColor(p.red, p.green, p.blue) == own) continue;
+      errors.emplace_back(
+          p.weight * SquaredDistance(p.red, p.green, p.blue, RedOf(own), GreenOf(own), BlueOf(own)),
+          i);
+    }
+    places = std::min(places, errors.size());
+    std::partial_sort(errors.begin(), errors.begin() + std::ptrdiff_t(places), errors.end(),
+                      std::greater<>());
+    for (std::size_t k = 0; k < places; ++k) {
+      const Point& p = points_[errors[k].second];
+      palette_.movable.push_back(RoundedColor(p.red, p.green, p.blue));
+    }
+    finder_.Reset(JoinRuns(palette_));
+    AssignExactly();
+  }
+
+  void Run(int maxPasses) {
+    const std::vector<ColorValue> joined = JoinRuns(palette_);
+    const std::size_t k = joined.size();
+    red_.resize(k);
+    green_.resize(k);
+    blue_.resize(k);
+    for (std::size_t c = 0; c < k; ++c) {
+      red_[c] = RedOf(joined[c]);
+      green_[c] = GreenOf(joined[c]);
+      blue_[c] = BlueOf(joined[c]);
+    }
+    const std::size_t begin = palette_.front.size();
+    const std::size_t end = begin + palette_.movable.size();
+    for (int pass = 0; pass < maxPasses; ++pass) {
+      if (!MoveToMeans(begin, end)) break;
+      Reassign();
+    }
+    for (std::size_t c = begin; c < end; ++c)
+      palette_.movable[c - begin] = RoundedColor(red_[c], green_[c], blue_[c]);
+  }
+
+ private:
+  struct Sum {
+    double red = 0, green = 0, blue = 0, count = 0;
+  };
+  // An entry and its nearest others, by channel in groups of four.
+  struct Neighbourhood {
+    Float4 red[kGroups], green[kGroups], blue[kGroups];
+    Int4 index[kGroups];
+  };
+
+  void AssignExactly() {
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const Point& p = points_[i];
+      owner_[i] = std::uint16_t(
+          finder_.Find(RoundChannel(p.red), RoundChannel(p.green), RoundChannel(p.blue)));
+    }
+  }
+
+  // Moves the movable entries to the means of their points; false once none moved far.
+  bool MoveToMeans(std::size_t begin, std::size_t end) {
+    std::vector<Sum> sums(red_.size());
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const Point& p = points_[i];
+      Sum& sum = sums[owner_[i]];
+      sum.red += double(p.weight) * p.red;
+      sum.green += double(p.weight) * p.green;
+      sum.blue += double(p.weight) * p.blue;
+      sum.count += p.weight;
+    }
+    float farthest = 0;
+    for (std::size_t c = begin; c < end; ++c) {
+      const Sum& sum = sums[c];
+      if (sum.count == 0) continue;  // no point chose it: it keeps its place
+      const float red = float(sum.red / sum.count), green = float(sum.green / sum.count),
+                  blue = float(sum.blue / sum.count);
+      farthest =
+          std::max(farthest, SquaredDistance(red, green, blue, red_[c], green_[c], blue_[c]));
+      red_[c] = red;
+      green_[c] = green;
+      blue_[c] = blue;
+    }
+    return farthest >= kSettled * kSettled;
+  }
+
+  // Each point takes the nearest of its entry's neighbourhood.
+  void Reassign() {
+    BuildNeighbourhoods();
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const Point& p = points_[i];
+      const Neighbourhood& n = neighbourhoods_[owner_[i]];
+      // Distance and index in one key: a non-negative float orders like its bits, whose
+      // lowest nine give way to the index.
+      Int4 best = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+      for (std::size_t g = 0; g < kGroups; ++g) {
+        const Float4 dr = p.red - n.red[g], dg = p.green - n.green[g], db = p.blue - n.blue[g];
+        const Float4 d = dr * dr + dg * dg + db * db;
+        Int4 bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        const Int4 key = (bits & ~0x1FF) | n.index[g];
+        best = best < key ? best : key;
+      }
+      const std::int32_t top = std::min(std::min(best[0], best[1]), std::min(best[2], best[3]));
+      owner_[i] = std::uint16_t(top & 0x1FF);
+    }
+  }
+
+  void BuildNeighbourhoods() {
+    const std::size_t k = red_.size();
+    neighbourhoods_.resize(k);
+    std::vector<std::pair<float, std::uint32_t>> others(k);
+    for (std::size_t a = 0; a < k; ++a) {
+      for (std::size_t b = 0; b < k; ++b)
+        others[b] = {SquaredDistance(red_[a], green_[a], blue_[a], red_[b], green_[b], blue_[b]),
+                     std::uint32_t(b)};
+      // The entry itself comes first at distance 0; short lists repeat their last entry.
+      const std::size_t listed = std::min(k, kCandidates);
+      std::partial_sort(others.begin(), others.begin() + std::ptrdiff_t(listed), others.end());
+      Neighbourhood& n = neighbourhoods_[a];
+      for (std::size_t slot = 0; slot < kCandidates; ++slot) {
+        const std::uint32_t c = others[std::min(slot, listed - 1)].second;
+        n.red[slot / 4][slot % 4] = red_[c];
+        n.green[slot / 4][slot % 4] = green_[c];
+        n.blue[slot / 4][slot % 4] = blue_[c];
+        n.index[slot / 4][slot % 4] = std::int32_t(c);
+      }
+    }
+  }
+
+  PaletteRuns& palette_;
+  NearestColorFinder finder_;
+  std::vector<Point> points_;
+  std::vector<std::uint16_t> owner_;
+  std::vector<float> red_, green_, blue_;  // every entry, movable ones as they move
+  std::vector<Neighbourhood> neighbourhoods_;
+};
+
+}  // namespace
+
+std::vector<ColorValue> JoinRuns(const PaletteRuns& palette) {
+  std::vector<ColorValue> joined;
+  joined.reserve(palette.front.size() + palette.movable.size() + palette.back.size());
+  joined.insert(joined.end(), palette.front.begin(), palette.front.end());
+  joined.insert(joined.end(), palette.movable.begin(), palette.movable.end());
+  joined.insert(joined.end(), palette.back.begin(), palette.back.end());
+  return joined;
+}
+
+void RefinePalette(const ColorHistogram& histogram, PaletteRuns& palette, int movableLimit,
+                   int maxPasses) {
+  if (palette.movable.size() > std::size_t(movableLimit))
+    palette.movable.resize(std::size_t(movableLimit));
+  if (histogram.colors.empty() || JoinRuns(palette).empty()) return;
+  KMeans kmeans(histogram, palette);
+  if (palette.movable.size() < std::size_t(movableLimit))
+    kmeans.Seed(std::size_t(movableLimit) - palette.movable.size());
+  kmeans.Run(maxPasses);
+}
+
+}  // namespace kanvista

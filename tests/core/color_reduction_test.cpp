@@ -1,0 +1,221 @@
+#include "core/color_reduction.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/reduction_palettes.h"
+#include "reduction_pictures.h"
+#include "support/case_name.h"
+
+namespace kanvista {
+namespace {
+
+using test::ColorsOf;
+using test::PictureOf;
+using test::RichPicture;
+
+IndexedPicture Reduce(const Raster& source, ReductionChoices choices) {
+  IndexedPicture result;
+  EXPECT_EQ(ReducePicture(source, choices, result), ReductionStatus::Ok);
+  return result;
+}
+
+// Every index names an entry, and the picture keeps its size.
+void ExpectWellFormed(const IndexedPicture& result, const Raster& source) {
+  EXPECT_EQ(result.width, source.width);
+  EXPECT_EQ(result.height, source.height);
+  ASSERT_EQ(result.indexes.size(), source.PixelCount());
+  for (const std::uint8_t index : result.indexes) ASSERT_LT(index, result.palette.size());
+}
+
+struct SizeCase {
+  const char* behaviour;
+  int palette;
+  int colors;           // for the optimised palette; the fixed ones are tried with every count
+  std::size_t entries;  // palette size for a picture richer than any palette
+  friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class PaletteSizeTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(PaletteSizeTest, HoldsForEveryDither) {
+  const SizeCase& c = GetParam();
+  const Raster rich = RichPicture(40, 40);
+  const bool fixedSize = c.palette != kOptimisedPaletteChoice;
+  for (int colors = 0; colors < kColorCountChoices; ++colors) {
+    if (!fixedSize && colors != c.colors) continue;
+    for (int dither = 0; dither < kDitherChoices; ++dither) {
+      const IndexedPicture result = Reduce(rich, {c.palette, colors, dither});
+      ExpectWellFormed(result, rich);
+      EXPECT_EQ(result.palette.size(), c.entries) << "colours " << colors << " dither " << dither;
+      EXPECT_LE(ColorsOf(ToRaster(result)).size(), c.entries);
+    }
+  }
+  // One colour more than the palette holds, spread over few bins: still no more than asked.
+  if (!fixedSize) {
+    std::vector<ColorValue> crowd;
+    for (std::size_t i = 0; i <= c.entries; ++i)
+      crowd.push_back(MakeColor(std::uint8_t(100 + i % 7), std::uint8_t(i / 7), 50));
+    const Raster crowded = PictureOf(crowd, 40, 40);
+    for (int dither = 0; dither < kDitherChoices; ++dither)
+      EXPECT_LE(ColorsOf(ToRaster(Reduce(crowded, {c.palette, c.colors, dither}))).size(),
+                c.entries);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, PaletteSizeTest,
+    testing::Values(SizeCase{"windows system has 20", 0, 0, 20},
+                    SizeCase{"windows grey has 4", 1, 0, 4},
+                    SizeCase{"optimised for windows has 256", 2, 0, 256},
+                    SizeCase{"monochrome has 2", 3, 0, 2}, SizeCase{"greyscale has 256", 4, 0, 256},
+                    SizeCase{"web has 216", 5, 0, 216}, SizeCase{"optimised 8", 6, 0, 8},
+                    SizeCase{"optimised 16", 6, 1, 16}, SizeCase{"optimised 32", 6, 2, 32},
+                    SizeCase{"optimised 64", 6, 3, 64}, SizeCase{"optimised 128", 6, 4, 128},
+                    SizeCase{"optimised 256", 6, 5, 256}),
+    test::BehaviourName());
+
+TEST(FixedPaletteTest, ResultsCarryTheFixedPalettes) {
+  const Raster rich = RichPicture(16, 16);
+  EXPECT_EQ(Reduce(rich, {0, 2, 6}).palette, WindowsSystemPalette());
+  EXPECT_EQ(Reduce(rich, {1, 2, 6}).palette, WindowsGreyPalette());
+  EXPECT_EQ(Reduce(rich, {3, 2, 6}).palette, MonochromePalette());
+  EXPECT_EQ(Reduce(rich, {4, 2, 6}).palette, GreyscalePalette());
+  EXPECT_EQ(Reduce(rich, {5, 2, 6}).palette, WebPalette());
+}
+
+TEST(FixedPaletteTest, OptimisedForWindowsKeepsTheSystemColoursAtBothEnds) {
+  const std::vector<ColorValue> system = WindowsSystemPalette();
+  for (const Raster& picture : {RichPicture(), PictureOf({MakeColor(1, 2, 3)}, 3, 3)}) {
+    const std::vector<ColorValue> palette = Reduce(picture, {2, 0, 6}).palette;
+    ASSERT_GE(palette.size(), 20u);
+    EXPECT_EQ(std::vector<ColorValue>(palette.begin(), palette.begin() + 10),
+              std::vector<ColorValue>(system.begin(), system.begin() + 10));
+    EXPECT_EQ(std::vector<ColorValue>(palette.end() - 10, palette.end()),
+              std::vector<ColorValue>(system.begin() + 10, system.end()));
+  }
+}
+
+TEST(FixedPaletteTest, MonochromeGivesOnlyBlackAndWhite) {
+  for (int dither = 0; dither < kDitherChoices; ++dither) {
+    const std::set<ColorValue> colors = ColorsOf(ToRaster(Reduce(RichPicture(), {3, 5, dither})));
+    EXPECT_EQ(colors, (std::set<ColorValue>{0, 16777215})) << "dither " << dither;
+  }
+}
+
+TEST(FixedPaletteTest, WebGivesOnlyMultiplesOf51) {
+  for (int dither = 0; dither < kDitherChoices; ++dither) {
+    const Raster result = ToRaster(Reduce(RichPicture(), {5, 0, dither}));
+    for (const std::uint8_t channel : result.rgb) ASSERT_EQ(channel % 51, 0) << "dither " << dither;
+  }
+}
+
+struct ExactCase {
+  const char* behaviour;
+  std::vector<ColorValue> colors;
+  int palette;
+  int colorsChoice;
+  friend void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+std::vector<ColorValue> Distinct(std::size_t count, unsigned seed) {
+  std::set<ColorValue> chosen;
+  std::mt19937 random(seed);
+  while (chosen.size() < count) chosen.insert(random() & 0xFFFFFF);
+  std::vector<ColorValue> colors(chosen.begin(), chosen.end());
+  std::shuffle(colors.begin(), colors.end(), random);
+  return colors;
+}
+
+class ExactTest : public testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactTest, KeepsThePictureForEveryDither) {
+  const ExactCase& c = GetParam();
+  const Raster source = PictureOf(c.colors, 23, 17);
+  for (int dither = 0; dither < kDitherChoices; ++dither) {
+    const IndexedPicture result = Reduce(source, {c.palette, c.colorsChoice, dither});
+    ExpectWellFormed(result, source);
+    EXPECT_EQ(ToRaster(result), source) << "dither " << dither;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ExactTest,
+    testing::Values(ExactCase{"single colour", {MakeColor(12, 200, 7)}, 6, 0},
+                    ExactCase{"two colours", {MakeColor(250, 3, 3), MakeColor(249, 3, 3)}, 6, 0},
+                    ExactCase{"eight colours at eight", Distinct(8, 1), 6, 0},
+                    ExactCase{"256 colours at 256", Distinct(256, 2), 6, 5},
+                    ExactCase{"236 colours beside the system ones", Distinct(236, 3), 2, 0},
+                    ExactCase{"system colours", WindowsSystemPalette(), 0, 2},
+                    ExactCase{"greys of the grey palette", WindowsGreyPalette(), 1, 2},
+                    ExactCase{"black and white", {kWhite, kBlack}, 3, 2},
+                    ExactCase{"greys", GreyscalePalette(), 4, 2},
+                    ExactCase{"web colours", WebPalette(), 5, 2}),
+    test::BehaviourName());
+
+TEST(OptimisedPaletteTest, FindsWellSeparatedClusters) {
+  // Eight clusters with noise of a few units: each gets an entry near its centre.
+  const std::vector<ColorValue> centres = {MakeColor(30, 30, 30),   MakeColor(220, 30, 30),
+                                           MakeColor(30, 220, 30),  MakeColor(30, 30, 220),
+                                           MakeColor(220, 220, 30), MakeColor(220, 30, 220),
+                                           MakeColor(30, 220, 220), MakeColor(200, 200, 200)};
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> noise(-6, 6);
+  Raster picture(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const ColorValue c = centres[std::size_t(x / 8)];
+      const auto jitter = [&](std::uint8_t v) { return std::uint8_t(v + noise(random)); };
+      picture.Set(x, y, MakeColor(jitter(RedOf(c)), jitter(GreenOf(c)), jitter(BlueOf(c))));
+    }
+  const std::vector<ColorValue> palette = Reduce(picture, {6, 0, 6}).palette;
+  for (const ColorValue centre : centres) {
+    int nearest = INT32_MAX;
+    for (const ColorValue entry : palette) {
+      const int dr = RedOf(entry) - RedOf(centre), dg = GreenOf(entry) - GreenOf(centre),
+                db = BlueOf(entry) - BlueOf(centre);
+      nearest = std::min(nearest, dr * dr + dg * dg + db * db);
+    }
+    EXPECT_LE(nearest, 3 * 3 * 3) << ColorToHex(centre);
+  }
+}
+
+struct BadCase {
+  const char* behaviour;
+  ReductionChoices choices;
+  ReductionStatus status;
+  friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class BadChoiceTest : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadChoiceTest, IsRefusedAndLeavesTheResult) {
+  IndexedPicture result;
+  result.palette = {kWhite};
+  EXPECT_EQ(ReducePicture(RichPicture(4, 4), GetParam().choices, result), GetParam().status);
+  EXPECT_EQ(result.palette, std::vector<ColorValue>{kWhite});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, BadChoiceTest,
+    testing::Values(BadCase{"palette below range", {-1, 2, 6}, ReductionStatus::BadPaletteChoice},
+                    BadCase{"palette above range", {7, 2, 6}, ReductionStatus::BadPaletteChoice},
+                    BadCase{"count below range", {6, -1, 6}, ReductionStatus::BadColorCountChoice},
+                    BadCase{"count above range", {6, 6, 6}, ReductionStatus::BadColorCountChoice},
+                    BadCase{"dither below range", {6, 2, -1}, ReductionStatus::BadDitherChoice},
+                    BadCase{"dither above range", {6, 2, 7}, ReductionStatus::BadDitherChoice}),
+    test::BehaviourName());
+
+TEST(BadPictureTest, EmptyOrTornPicturesAreRefused) {
+  IndexedPicture result;
+  EXPECT_EQ(ReducePicture(Raster(), {}, result), ReductionStatus::NoPicture);
+  EXPECT_EQ(ReducePicture(Raster(0, 5), {}, result), ReductionStatus::NoPicture);
+  Raster torn(4, 4);
+  torn.rgb.resize(10);
+  EXPECT_EQ(ReducePicture(torn, {}, result), ReductionStatus::NoPicture);
+  EXPECT_TRUE(result.indexes.empty());
+}
+
+}  // namespace
+}  // namespace kanvista

@@ -1,0 +1,96 @@
+#include "core/error_diffusion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "core/reduction_palettes.h"
+#include "support/case_name.h"
+
+namespace kanvista {
+namespace {
+
+struct KernelCase {
+  const char* behaviour;
+  DitherKernel kernel;
+  friend void PrintTo(const KernelCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class DiffusionTest : public testing::TestWithParam<KernelCase> {
+ protected:
+  std::vector<std::uint8_t> Dither(const Raster& picture) {
+    NearestColorFinder finder(MonochromePalette());
+    std::vector<std::uint8_t> indexes;
+    DiffuseErrors(picture, finder, GetParam().kernel, indexes);
+    EXPECT_EQ(indexes.size(), picture.PixelCount());
+    return indexes;
+  }
+};
+
+Raster Grey(int width, int height, std::uint8_t value) {
+  Raster picture(width, height);
+  std::fill(picture.rgb.begin(), picture.rgb.end(), value);
+  return picture;
+}
+
+TEST_P(DiffusionTest, RowsAlternateDirection) {
+  // A row of uneven greys dithered alone, left to right...
+  std::mt19937 random(5);
+  const int width = 40;
+  std::vector<std::uint8_t> greys;
+  for (int x = 0; x < width; ++x) greys.push_back(std::uint8_t(30 + random() % 200));
+  Raster single(width, 1);
+  for (int x = 0; x < width; ++x) single.Set(x, 0, MakeColor(greys[x], greys[x], greys[x]));
+  const std::vector<std::uint8_t> alone = Dither(single);
+  std::vector<std::uint8_t> mirrored(alone.rbegin(), alone.rend());
+  ASSERT_NE(mirrored, alone) << "the row must tell the directions apart";
+
+  // ...and again below black rows, which carry no error down: the second row is scanned
+  // right to left, so its mirror image comes out mirrored; the third left to right again.
+  Raster stacked(width, 3);
+  for (int x = 0; x < width; ++x) {
+    const std::uint8_t g = greys[std::size_t(width - 1 - x)];
+    stacked.Set(x, 1, MakeColor(g, g, g));
+  }
+  const std::vector<std::uint8_t> second = Dither(stacked);
+  EXPECT_EQ(std::vector<std::uint8_t>(second.begin() + width, second.begin() + 2 * width),
+            mirrored);
+
+  Raster third(width, 3);
+  for (int x = 0; x < width; ++x) third.Set(x, 2, MakeColor(greys[x], greys[x], greys[x]));
+  const std::vector<std::uint8_t> thirdRows = Dither(third);
+  EXPECT_EQ(std::vector<std::uint8_t>(thirdRows.begin() + 2 * width, thirdRows.end()), alone);
+}
+
+TEST_P(DiffusionTest, KeepsTheLightOfAnEvenGrey) {
+  // Black and white dots of grey 100 in the share of its linear light, 12.7 %.
+  const Raster picture = Grey(96, 96, 100);
+  const std::vector<std::uint8_t> indexes = Dither(picture);
+  double white = 0;
+  for (const std::uint8_t index : indexes) white += index;
+  const double light = std::pow((100 / 255.0 + 0.055) / 1.055, 2.4);
+  EXPECT_NEAR(white / double(indexes.size()), light, 0.01);
+}
+
+TEST_P(DiffusionTest, LeavesPaletteColoursAlone) {
+  Raster picture(9, 7);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) picture.Set(x, y, (x * 3 + y) % 4 ? kBlack : kWhite);
+  const std::vector<std::uint8_t> indexes = Dither(picture);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(indexes[std::size_t(y * 9 + x)], (x * 3 + y) % 4 ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernels, DiffusionTest,
+    testing::Values(KernelCase{"Floyd Steinberg", DitherKernel::FloydSteinberg},
+                    KernelCase{"Stucki", DitherKernel::Stucki},
+                    KernelCase{"Sierra", DitherKernel::Sierra},
+                    KernelCase{"Jarvis Judice Ninke", DitherKernel::JarvisJudiceNinke},
+                    KernelCase{"Stevenson Arce", DitherKernel::StevensonArce},
+                    KernelCase{"Burkes", DitherKernel::Burkes}),
+    test::BehaviourName());
+
+}  // namespace
+}  // namespace kanvista

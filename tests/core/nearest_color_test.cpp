@@ -1,0 +1,108 @@
+#include "core/nearest_color.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/case_name.h"
+
+namespace kanvista {
+namespace {
+
+struct PaletteCase {
+  const char* behaviour;
+  int size;
+  // Channel values are drawn from 0..255 in steps of `step`; coarse steps give many entries
+  // at equal distances, and repeated entries, so ties get decided.
+  int step;
+  friend void PrintTo(const PaletteCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class NearestColorTest : public testing::TestWithParam<PaletteCase> {};
+
+TEST_P(NearestColorTest, AgreesWithTheFullSearch) {
+  const PaletteCase& c = GetParam();
+  std::mt19937 random(unsigned(c.size * 31 + c.step));
+  const auto channel = [&] {
+    return std::uint8_t(std::min(255, int(random() % 256) / c.step * c.step));
+  };
+  for (int round = 0; round < 4; ++round) {
+    std::vector<ColorValue> palette;
+    for (int i = 0; i < c.size; ++i) palette.push_back(MakeColor(channel(), channel(), channel()));
+    NearestColorFinder finder(palette);
+    const auto check = [&](int r, int g, int b) {
+      ASSERT_EQ(finder.Find(r, g, b), NearestColorBySearch(palette, r, g, b))
+          << "round " << round << " colour " << r << "," << g << "," << b;
+    };
+    for (int i = 0; i < 3000; ++i)
+      check(int(random() % 256), int(random() % 256), int(random() % 256));
+    // Midpoints between entries are where ties fall.
+    for (std::size_t i = 0; i + 1 < palette.size() && i < 200; ++i) {
+      const ColorValue a = palette[i], b = palette[i + 1];
+      check((RedOf(a) + RedOf(b)) / 2, (GreenOf(a) + GreenOf(b)) / 2, (BlueOf(a) + BlueOf(b)) / 2);
+    }
+    for (int corner = 0; corner < 8; ++corner)
+      check(corner & 4 ? 255 : 0, corner & 2 ? 255 : 0, corner & 1 ? 255 : 0);
+    // The same finder serves another palette after a reset.
+    std::shuffle(palette.begin(), palette.end(), random);
+    finder.Reset(palette);
+    for (int i = 0; i < 1000; ++i)
+      check(int(random() % 256), int(random() % 256), int(random() % 256));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, NearestColorTest,
+                         testing::Values(PaletteCase{"one entry", 1, 1},
+                                         PaletteCase{"two entries", 2, 1},
+                                         PaletteCase{"eight entries", 8, 1},
+                                         PaletteCase{"thirty two entries", 32, 1},
+                                         PaletteCase{"256 entries", 256, 1},
+                                         PaletteCase{"256 entries on a coarse grid", 256, 64},
+                                         PaletteCase{"40 entries on a coarse grid", 40, 85},
+                                         PaletteCase{"256 entries crowded", 256, 1}),
+                         test::BehaviourName());
+
+TEST(NearestColorTest, TiesGoToTheLowestIndex) {
+  const std::vector<ColorValue> palette = {MakeColor(10, 0, 0), MakeColor(0, 0, 0),
+                                           MakeColor(0, 0, 0), MakeColor(10, 0, 0)};
+  NearestColorFinder finder(palette);
+  EXPECT_EQ(finder.Find(5, 0, 0), 0);
+  EXPECT_EQ(finder.Find(4, 0, 0), 1);
+  EXPECT_EQ(finder.Find(6, 0, 0), 0);
+}
+
+TEST(NearestColorTest, CrowdedPaletteFarFromTheQueriesStaysExact) {
+  // All entries within a few units of each other: every far cell lists nearly all of them.
+  std::vector<ColorValue> palette;
+  for (int i = 0; i < 256; ++i)
+    palette.push_back(MakeColor(std::uint8_t(120 + i % 4), std::uint8_t(120 + i / 4 % 4),
+                                std::uint8_t(120 + i / 16 % 4)));
+  NearestColorFinder finder(palette);
+  for (int r = 0; r < 256; r += 5)
+    for (int g = 0; g < 256; g += 17)
+      for (int b = 0; b < 256; b += 23)
+        ASSERT_EQ(finder.Find(r, g, b), NearestColorBySearch(palette, r, g, b));
+}
+
+TEST(MapToNearestTest, MapsEveryPixelAsTheFullSearch) {
+  std::mt19937 random(11);
+  std::vector<ColorValue> palette;
+  for (int i = 0; i < 50; ++i) palette.push_back(random() & 0xFFFFFF);
+  Raster picture(70, 30);
+  for (std::uint8_t& byte : picture.rgb) byte = std::uint8_t(random() % 256);
+  // Runs of one colour and colours that come back take the shortcuts.
+  for (int x = 0; x < 20; ++x) picture.Set(x, 3, picture.At(0, 0));
+  NearestColorFinder finder(palette);
+  std::vector<std::uint8_t> indexes;
+  MapToNearest(picture, finder, indexes);
+  ASSERT_EQ(indexes.size(), picture.PixelCount());
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const ColorValue c = picture.At(x, y);
+      ASSERT_EQ(indexes[std::size_t(y * picture.width + x)],
+                NearestColorBySearch(palette, RedOf(c), GreenOf(c), BlueOf(c)));
+    }
+}
+
+}  // namespace
+}  // namespace kanvista
