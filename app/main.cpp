@@ -3,6 +3,7 @@
 
 #include "app/form_about.h"
 #include "app/form_buttons.h"
+#include "app/form_convert.h"
 #include "app/form_z.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
   kanvista::TFormRedPalete formRedPalete(form1.Model(), messenger, &form1);
   kanvista::TFormNastr formNastr(form1.Settings(), form1.Model(), form1, messenger, &form1);
   // TFormPrint is created here when printing lands.
-  // TFormConvert is created here when colour reduction lands.
-  form1.AttachDialogs({&formKalibr, &formRedPalete, &formNastr});
+  kanvista::TFormConvert formConvert(messenger, &form1);
+  form1.AttachDialogs({&formKalibr, &formRedPalete, &formNastr, &formConvert});
   auto formZ = std::make_unique<kanvista::TFormZ>();
   kanvista::TFormAbout formAbout(&form1);
   kanvista::TFormButtons formButtons;

@@ -21,6 +21,7 @@
 #include "app/app_version.h"
 #include "app/form_about.h"
 #include "app/form_buttons.h"
+#include "app/form_convert.h"
 #include "app/form_z.h"
 #include "app/picture_view.h"
 #include "app/resources.h"
@@ -93,6 +94,7 @@ void TForm1::AttachDialogs(const Dialogs& dialogs) {
   formKalibr_ = dialogs.kalibr;
   formRedPalete_ = dialogs.redPalete;
   formNastr_ = dialogs.nastr;
+  formConvert_ = dialogs.convert;
   if (formKalibr_) {
     formKalibr_->SetFormNastr(formNastr_);
     formKalibr_->SetOpenPicture([this] { OpenPicture(model_, *this, *this, *messenger_); });
@@ -369,8 +371,10 @@ std::optional<std::string> TForm1::ChoosePictureToSave() {
   return saveDialogFileName.toStdString();
 }
 
-// Runs TFormConvert on the source once it lands; until then no reduction is offered.
-std::optional<Raster> TForm1::ReduceColors(const Raster&) { return std::nullopt; }
+std::optional<Raster> TForm1::ReduceColors(const Raster& source) {
+  if (!formConvert_) return std::nullopt;
+  return formConvert_->Run(source);
+}
 
 void TForm1::PictureReplaced() {
   scrollBoxPalete_->verticalScrollBar()->setValue(0);

@@ -31,6 +31,7 @@ class SkinnedButton;
 class StatusPanels;
 class TFormAbout;
 class TFormButtons;
+class TFormConvert;
 class TFormKalibr;
 class TFormNastr;
 class TFormRedPalete;
@@ -66,6 +67,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
     TFormKalibr* kalibr = nullptr;
     TFormRedPalete* redPalete = nullptr;
     TFormNastr* nastr = nullptr;
+    TFormConvert* convert = nullptr;
   };
   void AttachDialogs(const Dialogs& dialogs);
 
@@ -186,6 +188,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
   TFormKalibr* formKalibr_ = nullptr;
   TFormRedPalete* formRedPalete_ = nullptr;
   TFormNastr* formNastr_ = nullptr;
+  TFormConvert* formConvert_ = nullptr;
   bool closed_ = false;
   std::optional<MainWindowGeometry> pendingPanes_;
 

@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QTableWidget>
 
+#include "app/form_convert.h"
 #include "app/main_window.h"
 #include "app/skinned_button.h"
 #include "core/color.h"
@@ -90,8 +91,19 @@ StoredLayout TForm1::CollectStoredLayout() const {
     editor.FormRedPalete_t = formRedPalete_->frameGeometry().top();
     editor.ColorDial1 = ToColorValue(formRedPalete_->ColorDialogColor());
   }
-  // ColorDialogPalete, SaveDial1, SaveDial2 and the keys of the preview, colour-reduction
-  // and print windows belong to windows still to come: they go back as they were loaded.
+  if (formConvert_) {
+    ConvertLayout& convert = layout.FormConvert;
+    convert.FormConvert_w = formConvert_->width();
+    convert.FormConvert_h = formConvert_->height();
+    convert.FormConvert_l = formConvert_->frameGeometry().left();
+    convert.FormConvert_t = formConvert_->frameGeometry().top();
+    const ReductionChoices choices = formConvert_->Choices();
+    convert.ComboBoxPalete = choices.palette;
+    convert.ComboBoxColors = choices.colors;
+    convert.ComboBoxBlur = choices.dither;
+  }
+  // ColorDialogPalete, SaveDial1, SaveDial2 and the keys of the preview and print windows
+  // belong to windows still to come: they go back as they were loaded.
   return layout;
 }
 
@@ -126,6 +138,14 @@ void TForm1::ApplyStoredLayout(const StoredLayout& layout) {
     formRedPalete_->resize(editor.FormRedPalete_w, editor.FormRedPalete_h);
     formRedPalete_->move(editor.FormRedPalete_l, editor.FormRedPalete_t);
     formRedPalete_->SetColorDialogColor(ToQColor(editor.ColorDial1));
+  }
+
+  if (formConvert_) {
+    const ConvertLayout& convert = layout.FormConvert;
+    formConvert_->resize(convert.FormConvert_w, convert.FormConvert_h);
+    formConvert_->move(convert.FormConvert_l, convert.FormConvert_t);
+    formConvert_->SetChoices(
+        {convert.ComboBoxPalete, convert.ComboBoxColors, convert.ComboBoxBlur});
   }
 }
 

@@ -77,6 +77,8 @@ TEST_F(WiredSettingsTest, StoredValuesReachTheWindowsAndComeBackOnClosing) {
   EXPECT_EQ(redPalete.ColumnWidth(3), 121);
   EXPECT_EQ(redPalete.ColumnWidth(12), 12);
   EXPECT_EQ(redPalete.ColorDialogColor(), QColor(255, 128, 0));
+  EXPECT_EQ(convert.size(), QSize(640, 400));
+  EXPECT_EQ(convert.Choices(), (ReductionChoices{1, 3, 2}));
 
   form.close();
   ChartSettings saved;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest/QTest>
 #include <cstdio>
@@ -158,6 +159,64 @@ INSTANTIATE_TEST_SUITE_P(
                                       MsgColorTableMissing},
                     CatalogueLoadCase{"a one line catalogue", CatalogueFile::OneLine, 1, "0",
                                       MsgColorTableDamaged}),
+    BehaviourName());
+
+enum class ConvertAnswer { Ok, Cancel };
+
+struct ReductionCase {
+  const char* behaviour;
+  int storedPalette;  // ComboBoxPalete
+  ConvertAnswer answer;
+  std::vector<ColorValue> palete;
+  std::vector<std::string> messages;
+  friend void PrintTo(const ReductionCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class WiredReductionTest : public WiredMainWindowTest,
+                           public testing::WithParamInterface<ReductionCase> {};
+
+TEST_P(WiredReductionTest, PictureOfManyMapColoursGoesThroughTheReductionDialog) {
+  const ReductionCase& c = GetParam();
+  StoredLayout layout;
+  layout.FormConvert.ComboBoxPalete = c.storedPalette;
+  StoreSettings(ChartSettings(), "", layout);
+  form.pictureToOpen = folders.Path("pictures/many.gif");
+  WriteBytes(*form.pictureToOpen, TestPictureGif(64));
+  Start();
+
+  ModalAnswer dialog([&c](QDialog& shown) {
+    if (c.answer == ConvertAnswer::Ok)
+      shown.findChild<QPushButton*>(QStringLiteral("Button2"))->click();  // "OK"
+    else
+      shown.reject();
+  });
+  emit form.Button(QStringLiteral("Im01"))->clicked();
+  EXPECT_EQ(dialog.seen, std::vector<std::string>{"TFormConvert"});
+  std::vector<ColorValue> palete;
+  for (const TPaleteItem& item : form.Model().PaleteItems) palete.push_back(item.Color);
+  EXPECT_EQ(palete, c.palete);
+  std::vector<std::string> texts;
+  for (const MessageRecorder::Message& message : messages.messages) texts.push_back(message.text);
+  EXPECT_EQ(texts, c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WiredReductionTest,
+    testing::Values(ReductionCase{"the optimised palette keeps the three colours",
+                                  6,
+                                  ConvertAnswer::Ok,
+                                  {kGreen, kRed, kWhite},
+                                  {}},
+                    ReductionCase{"a stored monochrome choice leaves black and white",
+                                  3,
+                                  ConvertAnswer::Ok,
+                                  {kWhite, kBlack},
+                                  {}},
+                    ReductionCase{"a cancelled reduction takes no picture",
+                                  6,
+                                  ConvertAnswer::Cancel,
+                                  {},
+                                  {kMsgPictureNotLoaded}}),
     BehaviourName());
 
 TEST_F(WiredThreadsTest, ClosingTheEditorMatchesTheEditedCatalogue) {

@@ -21,6 +21,7 @@
 
 #include "app/form_about.h"
 #include "app/form_buttons.h"
+#include "app/form_convert.h"
 #include "app/form_z.h"
 #include "app/main_window.h"
 #include "app/skinned_button.h"
@@ -140,11 +141,13 @@ inline std::string TestCatalogue() {
 
 // A 5 x 2 chart: the top-left cell white (no thread near it), seven red cells, two green.
 // Its palette, by the decimal texts descending: 1 green, 2 red, 3 white.
-inline std::string TestPictureGif() {
+// With a colour map of more than 32 entries it goes through colour reduction.
+inline std::string TestPictureGif(std::size_t mapEntries = 4) {
   GifSpec spec;
   spec.width = 5;
   spec.height = 2;
   spec.globalMap = {kWhite, kRed, kGreen, kBlack};
+  spec.globalMap.resize(mapEntries, kBlack);
   GifFrameSpec frame;
   frame.width = 5;
   frame.height = 2;
@@ -162,7 +165,7 @@ class WiredMainWindowTest : public testing::Test {
     form.SetSplashMinimum(std::chrono::milliseconds(0));
     form.SetMessenger(&messages);
     form.AttachShellWindows(std::make_unique<TFormZ>(), &about, &buttons);
-    form.AttachDialogs({&kalibr, &redPalete, &nastr});
+    form.AttachDialogs({&kalibr, &redPalete, &nastr, &convert});
   }
 
   // The load's view of this machine, as the main window forms it.
@@ -217,6 +220,7 @@ class WiredMainWindowTest : public testing::Test {
   TFormKalibr kalibr{form.Settings(), form.Model(), form, messages, &form};
   TFormRedPalete redPalete{form.Model(), messages, &form};
   TFormNastr nastr{form.Settings(), form.Model(), form, messages, &form};
+  TFormConvert convert{messages, &form};
 };
 
 }  // namespace kanvista::test
