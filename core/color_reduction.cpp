@@ -136,3 +136,17 @@ int CountColors(const Raster& picture) {
 }
 
 }  // namespace kanvista
+
+namespace kanvista {
+
+int CountColorsUsed(const IndexedPicture& picture) {
+  std::vector<bool> used(picture.palette.size(), false);
+  for (const std::uint8_t index : picture.indexes) used[index] = true;
+  std::vector<ColorValue> colors;
+  for (std::size_t i = 0; i < used.size(); ++i)
+    if (used[i]) colors.push_back(picture.palette[i]);
+  std::sort(colors.begin(), colors.end());
+  return int(std::unique(colors.begin(), colors.end()) - colors.begin());
+}
+
+}  // namespace kanvista

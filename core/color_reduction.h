@@ -67,4 +67,7 @@ Raster ToRaster(const IndexedPicture& picture);
 // The number of distinct colours of a picture.
 int CountColors(const Raster& picture);
 
+// The number of distinct colours the pixels of an indexed picture use.
+int CountColorsUsed(const IndexedPicture& picture);
+
 }  // namespace kanvista

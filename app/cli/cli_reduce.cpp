@@ -73,7 +73,7 @@ int RunReduce(const std::vector<std::string>& args, std::ostream& out, std::ostr
     messenger.Error(kMsgPictureSaveFailed);
     return 1;
   }
-  out << "colors\t" << CountColors(picture) << '\n'
+  out << "colors\t" << CountColorsUsed(reduced) << '\n'
       << "reduction_ms\t" << std::fixed << std::setprecision(1) << milliseconds << '\n';
   return 0;
 }

@@ -50,6 +50,7 @@ TEST_P(PaletteSizeTest, HoldsForEveryDither) {
       ExpectWellFormed(result, rich);
       EXPECT_EQ(result.palette.size(), c.entries) << "colours " << colors << " dither " << dither;
       EXPECT_LE(ColorsOf(ToRaster(result)).size(), c.entries);
+      EXPECT_EQ(std::size_t(CountColorsUsed(result)), ColorsOf(ToRaster(result)).size());
     }
   }
   // One colour more than the palette holds, spread over few bins: still no more than asked.

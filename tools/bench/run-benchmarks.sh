@@ -15,7 +15,7 @@ cmake --build "$build" -j4 --target kanvista_benchmarks
 data="$build/data"
 mkdir -p "$data"
 photos=/usr/share/backgrounds/mate/nature
-for photo in FreshFlower Garden LadyBird; do
+for photo in FreshFlower Garden LadyBird Storm; do
   [ -f "$data/$photo.jpg" ] && [ -f "$data/$photo.bmp" ] && [ -f "$data/$photo.gif" ] && continue
   convert "$photos/$photo.jpg" -resize '800x800^' -gravity center -extent 800x800 \
     -quality 90 "$data/$photo.jpg"
