@@ -1,6 +1,8 @@
 #include "cli_command.h"
 #include "cli_messenger.h"
+#include "cli_reduction_options.h"
 #include "core/chart_build.h"
+#include "core/color_reduction.h"
 #include "core/color_table_file.h"
 #include "core/number_format.h"
 #include "core/picture_intake.h"
@@ -14,14 +16,9 @@ constexpr const char* kChartUsage =
     "usage: kanvista-chart chart PICTURE [--palette P] [--colors N] [--dither D] [--brand B] "
     "[--exclude-top-left]\n";
 
-// The reduction options as given; they apply once colour reduction is part of the core.
-struct ReductionRequest {
-  std::string palette, colors, dither;
-};
-
 struct ChartRequest {
   std::string picture;
-  ReductionRequest reduction;
+  ReductionChoices reduction;  // used when the picture needs reduction
   MatchOptions match;
 };
 
@@ -44,19 +41,17 @@ std::optional<ChartRequest> ParseChartArgs(const std::vector<std::string>& args,
   ChartRequest request;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue =
-        arg == "--palette" || arg == "--colors" || arg == "--dither" || arg == "--brand";
-    if (takesValue && i + 1 == args.size()) {
+    const OptionRead read = ReadReductionOption(args, i, request.reduction);
+    if (read == OptionRead::Bad) {
+      err << "kanvista-chart: " << arg << " needs a list index\n" << kChartUsage;
+      return std::nullopt;
+    }
+    if (read == OptionRead::Taken) continue;
+    if (arg == "--brand" && i + 1 == args.size()) {
       err << "kanvista-chart: " << arg << " needs a value\n" << kChartUsage;
       return std::nullopt;
     }
-    if (arg == "--palette") {
-      request.reduction.palette = args[++i];
-    } else if (arg == "--colors") {
-      request.reduction.colors = args[++i];
-    } else if (arg == "--dither") {
-      request.reduction.dither = args[++i];
-    } else if (arg == "--brand") {
+    if (arg == "--brand") {
       const std::optional<int> brand = BrandIndexOf(args[++i]);
       if (!brand) {
         err << "kanvista-chart: unknown brand \"" << args[i] << "\"; the brands are";
@@ -126,8 +121,15 @@ int RunChartIn(const std::string& programFolder, const std::vector<std::string>&
   std::optional<LoadedPicture> loaded = LoadPictureFile(request->picture, messenger);
   if (!loaded) return 1;
   if (loaded->needsReduction) {
-    messenger.Error(kMsgPictureNotLoaded);
-    return 1;
+    // The choices the reduction dialog would be closed with.
+    IndexedPicture reduced;
+    const ReductionStatus status = ReducePicture(loaded->picture, request->reduction, reduced);
+    if (status != ReductionStatus::Ok) {
+      err << "kanvista-chart: " << ReductionStatusText(status) << '\n';
+      messenger.Error(kMsgPictureNotLoaded);
+      return 1;
+    }
+    loaded->picture = ToRaster(reduced);
   }
 
   ChartModel model;

@@ -1,10 +1,10 @@
 #include <chrono>
-#include <cstdlib>
 #include <iomanip>
 #include <optional>
 
 #include "cli_command.h"
 #include "cli_messenger.h"
+#include "cli_reduction_options.h"
 #include "core/atomic_file.h"
 #include "core/bmp_writer.h"
 #include "core/color_reduction.h"
@@ -17,13 +17,6 @@ constexpr const char* kReduceUsage =
     "usage: kanvista-chart reduce PICTURE [--palette 0..6] [--colors 0..5] [--dither 0..6] -o "
     "OUT.bmp\n";
 
-std::optional<int> ParseIndex(const std::string& text) {
-  if (text.empty() || text.size() > 3) return std::nullopt;
-  for (const char c : text)
-    if (c < '0' || c > '9') return std::nullopt;
-  return std::atoi(text.c_str());
-}
-
 }  // namespace
 
 int RunReduce(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -32,15 +25,13 @@ int RunReduce(const std::vector<std::string>& args, std::ostream& out, std::ostr
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
-    if ((arg == "--palette" || arg == "--colors" || arg == "--dither") && hasValue) {
-      const std::optional<int> index = ParseIndex(args[++i]);
-      if (!index) {
-        err << kReduceUsage;
-        return 2;
-      }
-      (arg == "--palette"  ? choices.palette
-       : arg == "--colors" ? choices.colors
-                           : choices.dither) = *index;
+    const OptionRead read = ReadReductionOption(args, i, choices);
+    if (read == OptionRead::Bad) {
+      err << kReduceUsage;
+      return 2;
+    }
+    if (read == OptionRead::Taken) {
+      continue;
     } else if (arg == "-o" && hasValue) {
       output = args[++i];
     } else if (!input && !arg.empty() && arg[0] != '-') {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/cli/cli_command.h"
+#include "core/bmp_writer.h"
 #include "core/picture_codecs.h"
 
 namespace kanvista {
@@ -122,6 +123,26 @@ TEST_F(ChartCommandTest, RefusesBadArgumentsWithUsage) {
   EXPECT_NE(err.str().find("\"Китай (Bestex)\""), std::string::npos);
   EXPECT_EQ(Run({"a.gif", "b.gif"}), 2);
   EXPECT_EQ(Run({"a.gif", "--colours", "32"}), 2);
+}
+
+TEST_F(ChartCommandTest, ReducesAPictureThatNeedsItWithTheChosenPalette) {
+  Raster picture(3, 2);
+  picture.Fill(MakeColor(250, 240, 230));
+  picture.Set(0, 0, MakeColor(10, 20, 30));
+  const std::string bmp = Write("two.bmp", EncodeBmp24(picture));
+  Write("Sys/ColorsS.sys",
+        "310\tBlack\t\t\t\t\t\t\t\t\t0\r\n"
+        "3865\tWinter White\t\t\t\t\t\t\t\t\t16448250\r\n");
+
+  // Monochrome: the near-black and the near-white become black and white.
+  ASSERT_EQ(Run({bmp, "--palette", "3", "--dither", "6"}), 0) << err.str();
+  EXPECT_NE(out.str().find("\n1\t16777215\t"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\n2\t0\t\t0\t310\t"), std::string::npos) << out.str();
+
+  // A list index past its list is the reducer's refusal, with the intake's message.
+  EXPECT_EQ(Run({bmp, "--palette", "7"}), 1);
+  EXPECT_NE(err.str().find("Не удалось загрузить изображение.\n"), std::string::npos) << err.str();
+  EXPECT_EQ(Run({bmp, "--colors", "x"}), 2);
 }
 
 TEST_F(ChartCommandTest, SpeaksThePictureMessagesOfTheProgram) {
