@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <memory>
 
 #include "app/form_about.h"
@@ -14,6 +16,12 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kanvista"));
+  // The toolkit's own dialogs (files, colours, buttons of message boxes) speak Russian too.
+  QTranslator toolkitTexts;
+  if (toolkitTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                        QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&toolkitTexts);
 
   kanvista::SingleInstance instance;
   if (instance.HandOverToRunningCopy()) return 0;
