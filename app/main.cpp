@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
   // The toolkit's own dialogs (files, colours, buttons of message boxes) speak Russian too.
   QTranslator toolkitTexts;
   if (toolkitTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                        QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&toolkitTexts);
 
   kanvista::SingleInstance instance;

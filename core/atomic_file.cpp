@@ -44,8 +44,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const unsigned char>
   // Keep the permissions of the file being replaced; a new file gets the usual 0644.
   struct stat existing {};
   const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.data(), bytes.size()) &&
-            ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tempName.data(), path.c_str()) == 0;
   if (!ok) {
@@ -69,8 +68,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
 ReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& out) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   // A path through something that is not a folder names no file either.
-  if (fd < 0)
-    return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);

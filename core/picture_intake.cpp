@@ -90,8 +90,7 @@ std::optional<LoadedPicture> LoadPictureFile(const std::string& path, Messenger&
   return loaded;
 }
 
-void OpenPicture(ChartModel& model, IntakeHost& host, ChartRefresh& refresh,
-                 Messenger& messenger) {
+void OpenPicture(ChartModel& model, IntakeHost& host, ChartRefresh& refresh, Messenger& messenger) {
   const std::optional<std::string> path = host.ChoosePictureToOpen();
   if (!path) return;
   std::optional<LoadedPicture> loaded = LoadPictureFile(*path, messenger);

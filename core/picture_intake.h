@@ -60,8 +60,7 @@ class IntakeHost {
 
 // Opens a picture the user picks and builds its chart. Every failure before the picture is
 // taken leaves the previous chart as it was.
-void OpenPicture(ChartModel& model, IntakeHost& host, ChartRefresh& refresh,
-                 Messenger& messenger);
+void OpenPicture(ChartModel& model, IntakeHost& host, ChartRefresh& refresh, Messenger& messenger);
 
 // Saves WorkPicture as a 24-bit BMP the user names.
 void SavePicture(const ChartModel& model, IntakeHost& host, Messenger& messenger);

@@ -39,16 +39,15 @@ TEST_P(PaleteOrderTest, IsDescendingByDecimalText) {
   EXPECT_EQ(PaleteColors(palete), GetParam().palete) << GetParam().behaviour;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PaleteOrderTest,
-    testing::Values(
-        OrderCase{"text 10 sorts before text 9", {10, 9}, {9, 10}},
-        OrderCase{"a prefix sorts first", {1, 10}, {10, 1}},
-        OrderCase{"white before black", {0, 16777215, 0}, {16777215, 0}},
-        OrderCase{"six colours",
-                  {0, 255, 65280, 8421504, 16711680, 16777215},
-                  {8421504, 65280, 255, 16777215, 16711680, 0}}),
-    test::BehaviourName());
+INSTANTIATE_TEST_SUITE_P(Cases, PaleteOrderTest,
+                         testing::Values(OrderCase{"text 10 sorts before text 9", {10, 9}, {9, 10}},
+                                         OrderCase{"a prefix sorts first", {1, 10}, {10, 1}},
+                                         OrderCase{
+                                             "white before black", {0, 16777215, 0}, {16777215, 0}},
+                                         OrderCase{"six colours",
+                                                   {0, 255, 65280, 8421504, 16711680, 16777215},
+                                                   {8421504, 65280, 255, 16777215, 16711680, 0}}),
+                         test::BehaviourName());
 
 TEST(BuildChartTest, SingleColourGivesOneEntryCoveringEveryCell) {
   Raster picture(5, 4);

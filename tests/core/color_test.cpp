@@ -1,5 +1,5 @@
-#include "core/chart_model.h"
 #include "core/color.h"
+#include "core/chart_model.h"
 
 #include <gtest/gtest.h>
 
