@@ -122,6 +122,13 @@ const LightTables& Light() {
   return tables;
 }
 
+// Fifteen sixteenths of each error is passed on. Letting a little go calms the dot noise of
+// colours the palette reaches only by wide mixtures and ends the streaks of colours it
+// cannot reach. The price: a tone nearer an entry than about a thirtieth of the step to the
+// next one gets no dots of it (with black and white only, greys below 30 stay black and
+// those above 245 white), and tones between two far entries lean a little to the nearer.
+int KeptError(int error) { return error * 15 / 16; }
+
 template <class Kernel>
 void Diffuse(const Raster& picture, NearestColorFinder& finder,
              std::vector<std::uint8_t>& indexes) {
@@ -163,9 +170,9 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
       const int index = finder.Find(shown[0], shown[1], shown[2]);
       out[x] = std::uint8_t(index);
       const std::array<int, 3>& chosen = paletteLight[std::size_t(index)];
-      const int errorRed = wanted[0] - chosen[0];
-      const int errorGreen = wanted[1] - chosen[1];
-      const int errorBlue = wanted[2] - chosen[2];
+      const int errorRed = KeptError(wanted[0] - chosen[0]);
+      const int errorGreen = KeptError(wanted[1] - chosen[1]);
+      const int errorBlue = KeptError(wanted[2] - chosen[2]);
       if ((errorRed | errorGreen | errorBlue) == 0) continue;
       for (const Tap& tap : Kernel::kTaps) {
         int* cell = rows[std::size_t(tap.dy)] + (x + tap.dx * step) * 3;
