@@ -22,8 +22,9 @@ constexpr int kRefinePasses = 10;
 constexpr int kDitherRefinePasses = 2;
 
 // Histogram precision: four-unit bins serve up to 64 colours; larger palettes space their
-// entries closely enough that two-unit bins still lower the error.
-int HistogramBitsFor(int colors) { return colors <= 64 ? 6 : 7; }
+// entries closely enough that two-unit bins still lower the error of the nearest colours.
+// Dithering mixes entries anyway and keeps the faster bins.
+int HistogramBitsFor(int colors, bool dithered) { return colors <= 64 || dithered ? 6 : 7; }
 
 // The optimised for Windows palette keeps the 20 system colours at both ends, as the
 // Windows default palette does, and fills the 236 places between.
@@ -32,12 +33,13 @@ constexpr int kWindowsOptimisedColors = 236;
 
 // The picture's own colours between `front` and `back`, at most `limit` of them.
 std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<ColorValue> front,
-                                         std::vector<ColorValue> back, int limit, int passes) {
+                                         std::vector<ColorValue> back, int limit, bool dithered) {
+  const int passes = dithered ? kDitherRefinePasses : kRefinePasses;
   PaletteRuns runs{std::move(front), {}, std::move(back)};
   if (std::optional<std::vector<ColorValue>> exact = DistinctColors(source, limit)) {
     runs.movable = std::move(*exact);
   } else {
-    const ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit));
+    const ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit, dithered));
     runs.movable = OctreePalette(histogram, limit);
     RefinePalette(histogram, runs, limit, passes);
   }
@@ -45,7 +47,7 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
 }
 
 std::vector<ColorValue> PaletteOfChoice(const Raster& source, const ReductionChoices& choices) {
-  const int passes = choices.dither == kNoDitherChoice ? kRefinePasses : kDitherRefinePasses;
+  const bool dithered = choices.dither != kNoDitherChoice;
   switch (choices.palette) {
     case 0:
       return WindowsSystemPalette();
@@ -56,7 +58,7 @@ std::vector<ColorValue> PaletteOfChoice(const Raster& source, const ReductionCho
       std::vector<ColorValue> back(system.begin() + kSystemColorsAtFront, system.end());
       system.resize(kSystemColorsAtFront);
       return OptimisedPalette(source, std::move(system), std::move(back), kWindowsOptimisedColors,
-                              passes);
+                              dithered);
     }
     case 3:
       return MonochromePalette();
@@ -65,7 +67,7 @@ std::vector<ColorValue> PaletteOfChoice(const Raster& source, const ReductionCho
     case 5:
       return WebPalette();
     default:
-      return OptimisedPalette(source, {}, {}, ColorCountOfChoice(choices.colors), passes);
+      return OptimisedPalette(source, {}, {}, ColorCountOfChoice(choices.colors), dithered);
   }
 }
 
