@@ -14,12 +14,17 @@
 namespace kanvista {
 namespace {
 
-// k-means rounds after the octree, at most.
+// k-means rounds after the octree, at most. Without dithering every pixel takes its nearest
+// entry, and the entries are best at the centres of their colours. Dithering mixes entries,
+// and needs them spread to the edges of the picture's colours, which a converged k-means
+// pulls inward; two rounds keep them out there.
 constexpr int kRefinePasses = 10;
+constexpr int kDitherRefinePasses = 2;
 
 // Histogram precision: four-unit bins serve up to 64 colours; larger palettes space their
-// entries closely enough that two-unit bins still lower the error.
-int HistogramBitsFor(int colors) { return colors <= 64 ? 6 : 7; }
+// entries closely enough that two-unit bins still lower the error of the nearest colours.
+// Dithering mixes entries anyway and keeps the faster bins.
+int HistogramBitsFor(int colors, bool dithered) { return colors <= 64 || dithered ? 6 : 7; }
 
 // The optimised for Windows palette keeps the 20 system colours at both ends, as the
 // Windows default palette does, and fills the 236 places between.
@@ -28,19 +33,21 @@ constexpr int kWindowsOptimisedColors = 236;
 
 // The picture's own colours between `front` and `back`, at most `limit` of them.
 std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<ColorValue> front,
-                                         std::vector<ColorValue> back, int limit) {
+                                         std::vector<ColorValue> back, int limit, bool dithered) {
+  const int passes = dithered ? kDitherRefinePasses : kRefinePasses;
   PaletteRuns runs{std::move(front), {}, std::move(back)};
   if (std::optional<std::vector<ColorValue>> exact = DistinctColors(source, limit)) {
     runs.movable = std::move(*exact);
   } else {
-    const ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit));
+    const ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit, dithered));
     runs.movable = OctreePalette(histogram, limit);
-    RefinePalette(histogram, runs, limit, kRefinePasses);
+    RefinePalette(histogram, runs, limit, passes);
   }
   return JoinRuns(runs);
 }
 
 std::vector<ColorValue> PaletteOfChoice(const Raster& source, const ReductionChoices& choices) {
+  const bool dithered = choices.dither != kNoDitherChoice;
   switch (choices.palette) {
     case 0:
       return WindowsSystemPalette();
@@ -50,7 +57,8 @@ std::vector<ColorValue> PaletteOfChoice(const Raster& source, const ReductionCho
       std::vector<ColorValue> system = WindowsSystemPalette();
       std::vector<ColorValue> back(system.begin() + kSystemColorsAtFront, system.end());
       system.resize(kSystemColorsAtFront);
-      return OptimisedPalette(source, std::move(system), std::move(back), kWindowsOptimisedColors);
+      return OptimisedPalette(source, std::move(system), std::move(back), kWindowsOptimisedColors,
+                              dithered);
     }
     case 3:
       return MonochromePalette();
@@ -59,7 +67,7 @@ std::vector<ColorValue> PaletteOfChoice(const Raster& source, const ReductionCho
     case 5:
       return WebPalette();
     default:
-      return OptimisedPalette(source, {}, {}, ColorCountOfChoice(choices.colors));
+      return OptimisedPalette(source, {}, {}, ColorCountOfChoice(choices.colors), dithered);
   }
 }
 

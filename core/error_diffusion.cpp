@@ -84,12 +84,6 @@ struct Burkes {
 // Widest reach of any kernel to either side: error that lands there is dropped.
 constexpr int kMargin = 3;
 
-// Rounds sum / divisor to the nearest integer, halves away from zero.
-template <int kDivisor>
-int DivideRounded(int sum) {
-  return sum >= 0 ? (sum + kDivisor / 2) / kDivisor : -((-sum + kDivisor / 2) / kDivisor);
-}
-
 // The error is spread in linear light, where dots of colour mix as the eye sees them from
 // a distance; the choice of the nearest entry stays in the picture's own sRGB values.
 // Linear light is held in 14 bits.
@@ -122,14 +116,35 @@ const LightTables& Light() {
   return tables;
 }
 
+// Fifteen sixteenths of each error is passed on. Letting a little go calms the dot noise of
+// colours the palette reaches only by wide mixtures and ends the streaks of colours it
+// cannot reach. The price: a tone nearer an entry than about a thirtieth of the step to the
+// next one gets no dots of it (with black and white only, greys below 30 stay black and
+// those above 245 white), and tones between two far entries lean a little to the nearer.
+constexpr int kKeptSixteenths = 15;
+
+// The errors are summed in units of 2^-12: a tap's weight over the kernel's divisor, with
+// the kept share, as a whole number of those units.
+constexpr int kShareBits = 12;
+template <class Kernel>
+constexpr std::array<int, Kernel::kTaps.size()> Shares() {
+  std::array<int, Kernel::kTaps.size()> shares{};
+  for (std::size_t i = 0; i < shares.size(); ++i)
+    shares[i] =
+        (Kernel::kTaps[i].weight * kKeptSixteenths * (1 << kShareBits) + 8 * Kernel::kDivisor) /
+        (16 * Kernel::kDivisor);
+  return shares;
+}
+
 template <class Kernel>
 void Diffuse(const Raster& picture, NearestColorFinder& finder,
              std::vector<std::uint8_t>& indexes) {
   const LightTables& light = Light();
   const int width = picture.width;
   const std::size_t stride = std::size_t(width + 2 * kMargin) * 3;
-  // Ring of the error sums (weight x error in linear light, per channel) of the rows the
+  // Ring of the error sums (share x error in linear light, per channel) of the rows the
   // kernel reaches.
+  static constexpr std::array<int, Kernel::kTaps.size()> kShares = Shares<Kernel>();
   std::vector<int> errors(stride * Kernel::kRows, 0);
   std::vector<std::array<int, 3>> paletteLight;
   for (const ColorValue color : finder.Palette())
@@ -155,8 +170,9 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
       // colour the palette cannot reach must not pile up error without end.
       int wanted[3], shown[3];
       for (int c = 0; c < 3; ++c) {
-        wanted[c] = std::clamp(light.linear[p[c]] + DivideRounded<Kernel::kDivisor>(here[c]),
-                               -kLinearTop / 2, kLinearTop + kLinearTop / 2);
+        wanted[c] =
+            std::clamp(light.linear[p[c]] + ((here[c] + (1 << (kShareBits - 1))) >> kShareBits),
+                       -kLinearTop / 2, kLinearTop + kLinearTop / 2);
         shown[c] = light.srgb[std::size_t(std::clamp(wanted[c], 0, kLinearTop))];
       }
       here[0] = here[1] = here[2] = 0;
@@ -167,11 +183,12 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
       const int errorGreen = wanted[1] - chosen[1];
       const int errorBlue = wanted[2] - chosen[2];
       if ((errorRed | errorGreen | errorBlue) == 0) continue;
-      for (const Tap& tap : Kernel::kTaps) {
+      for (std::size_t t = 0; t < Kernel::kTaps.size(); ++t) {
+        const Tap& tap = Kernel::kTaps[t];
         int* cell = rows[std::size_t(tap.dy)] + (x + tap.dx * step) * 3;
-        cell[0] += errorRed * tap.weight;
-        cell[1] += errorGreen * tap.weight;
-        cell[2] += errorBlue * tap.weight;
+        cell[0] += errorRed * kShares[t];
+        cell[1] += errorGreen * kShares[t];
+        cell[2] += errorBlue * kShares[t];
       }
     }
     // The row just finished becomes the farthest row of the next one. Its pixels were

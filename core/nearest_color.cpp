@@ -27,6 +27,9 @@ NearestColorFinder::NearestColorFinder(std::vector<ColorValue> palette)
 
 void NearestColorFinder::Reset(std::vector<ColorValue> palette) {
   palette_ = std::move(palette);
+  greyRamp_ = palette_.size() == 256;
+  for (std::size_t v = 0; v < palette_.size() && greyRamp_; ++v)
+    greyRamp_ = palette_[v] == MakeColor(std::uint8_t(v), std::uint8_t(v), std::uint8_t(v));
   all_.clear();
   for (std::size_t i = 0; i < palette_.size(); ++i)
     all_.push_back(

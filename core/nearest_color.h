@@ -24,6 +24,9 @@ class NearestColorFinder {
 
   // Channels 0..255.
   int Find(int red, int green, int blue) {
+    // Of the 256 greys in order the nearest is the one nearest the mean of the channels,
+    // which is never halfway between two.
+    if (greyRamp_) return (red + green + blue + 1) / 3;
     const std::size_t cell = (std::size_t(red >> kFineShift) << (2 * kFineBits)) |
                              (std::size_t(green >> kFineShift) << kFineBits) |
                              std::size_t(blue >> kFineShift);
@@ -71,6 +74,7 @@ class NearestColorFinder {
   int Nearest(std::uint32_t list, int red, int green, int blue) const;
 
   std::vector<ColorValue> palette_;
+  bool greyRamp_ = false;  // the palette is the 256 greys (v, v, v), v = 0..255
   std::vector<Candidate> all_;
   std::vector<std::uint32_t> coarse_;
   // Each coarse cell's candidates one by one, to draw the fine lists from: start, count.

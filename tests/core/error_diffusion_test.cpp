@@ -64,7 +64,8 @@ TEST_P(DiffusionTest, RowsAlternateDirection) {
 }
 
 TEST_P(DiffusionTest, KeepsTheLightOfAnEvenGrey) {
-  // Black and white dots of grey 100 in the share of its linear light, 12.7 %.
+  // Black and white dots of grey 100 in the share of its linear light, 12.7 %, give or take
+  // the lean to the nearer entry that the kept error brings.
   const Raster picture = Grey(96, 96, 100);
   const std::vector<std::uint8_t> indexes = Dither(picture);
   double white = 0;

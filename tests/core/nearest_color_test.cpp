@@ -62,6 +62,22 @@ INSTANTIATE_TEST_SUITE_P(Palettes, NearestColorTest,
                                          PaletteCase{"256 entries crowded", 256, 1}),
                          test::BehaviourName());
 
+TEST(NearestColorTest, TheGreyRampAgreesWithTheFullSearch) {
+  std::vector<ColorValue> greys;
+  for (int v = 0; v < 256; ++v)
+    greys.push_back(MakeColor(std::uint8_t(v), std::uint8_t(v), std::uint8_t(v)));
+  NearestColorFinder finder(greys);
+  for (int r = 0; r < 256; r += 3)
+    for (int g = 0; g < 256; g += 5)
+      for (int b = 0; b < 256; b += 7)
+        ASSERT_EQ(finder.Find(r, g, b), NearestColorBySearch(greys, r, g, b));
+  // One grey out of place is an ordinary palette again.
+  greys[10] = MakeColor(10, 10, 11);
+  finder.Reset(greys);
+  EXPECT_EQ(finder.Find(10, 10, 11), NearestColorBySearch(greys, 10, 10, 11));
+  EXPECT_EQ(finder.Find(10, 10, 10), NearestColorBySearch(greys, 10, 10, 10));
+}
+
 TEST(NearestColorTest, TiesGoToTheLowestIndex) {
   const std::vector<ColorValue> palette = {MakeColor(10, 0, 0), MakeColor(0, 0, 0),
                                            MakeColor(0, 0, 0), MakeColor(10, 0, 0)};

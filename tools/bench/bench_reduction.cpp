@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
           if (palette == kOptimisedPaletteChoice)
             name += "/colors:" + std::to_string(ColorCountOfChoice(colors));
           name += "/dither:" + std::to_string(dither);
-          benchmark::RegisterBenchmark(name.c_str(), [&pictures, choices](benchmark::State& s) {
-            Reduce(s, pictures, choices);
-          })
+          benchmark::RegisterBenchmark(
+              name.c_str(),
+              [&pictures, choices](benchmark::State& s) { Reduce(s, pictures, choices); })
               ->Unit(benchmark::kMillisecond)
               ->ComputeStatistics("min", bench::Fastest);
         }
