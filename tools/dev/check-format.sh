@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Fails when a C++ file of the repository differs from what clang-format makes of it.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$top"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
