@@ -58,7 +58,10 @@ std::string FormatFixedExact(double value, int precision, int decimals) {
   while (kept.size() < pointAt + std::size_t(decimals)) kept.push_back('0');
 
   std::string result = pointAt == 0 ? "0" : kept.substr(0, pointAt);
-  if (decimals > 0) result += "," + kept.substr(pointAt, std::size_t(decimals));
+  if (decimals > 0) {
+    result.push_back(',');
+    result.append(kept, pointAt, std::size_t(decimals));
+  }
   const bool isZero = kept.find_first_not_of('0') == std::string::npos;
   if (value < 0 && !isZero) result.insert(result.begin(), '-');
   return result;
