@@ -46,16 +46,6 @@ ProgramRun RunInfo(const fs::path& folder, const std::string& picture) {
   return run;
 }
 
-std::string TwoColourBmp() {
-  test::BmpFields f;
-  f.bitsPerPixel = 1;
-  f.width = 3;
-  f.height = 2;
-  f.palette = {kBlack, kWhite};
-  f.pixels = {0x20, 0, 0, 0, 0xA0, 0, 0, 0};
-  return test::MakeBmp(f);
-}
-
 std::string GifWithMap(int entries) {
   test::GifSpec spec;
   spec.width = 5;
@@ -108,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "width\t5\nheight\t4\ntype\tGIF\ncolormap\t32\nreduction\tno\n", ""},
         CliCase{"a GIF of 64 map entries", "more.gif", [] { return GifWithMap(64); }, 0,
                 "width\t5\nheight\t4\ntype\tGIF\ncolormap\t64\nreduction\tyes\n", ""},
-        CliCase{"a two-colour BMP", "two.bmp", TwoColourBmp, 0,
+        CliCase{"a two-colour BMP", "two.bmp", test::TwoColourBmp, 0,
                 "width\t3\nheight\t2\ntype\tBMP\nreduction\tyes\n", ""},
         CliCase{"an 800 square JPEG", "photo.jpeg",
                 [] { return test::EncodeTestJpeg(Raster(800, 800), test::JpegKind::Progressive); },

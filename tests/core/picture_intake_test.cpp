@@ -125,16 +125,6 @@ IntakeCase Damaged(const char* behaviour, const char* name, FileMaker bytes) {
   return c;
 }
 
-std::string TwoColourBmp() {
-  test::BmpFields f;
-  f.bitsPerPixel = 1;
-  f.width = 3;
-  f.height = 2;
-  f.palette = {kBlack, kWhite};
-  f.pixels = {0x20, 0, 0, 0, 0xA0, 0, 0, 0};
-  return test::MakeBmp(f);
-}
-
 std::string BmpHeaderOnly(int width, int height) {
   test::BmpFields f;
   f.width = width;
@@ -153,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         TooLarge("801 high is refused", "high.bmp", [] { return EncodeBmp24(Raster(10, 801)); }),
         TooLarge("a header claiming 30000 square is refused", "huge.bmp",
                  [] { return BmpHeaderOnly(30000, 30000); }),
-        Accepts("two colours still need reduction", "two.bmp", TwoColourBmp, 3, 2),
+        Accepts("two colours still need reduction", "two.bmp", test::TwoColourBmp, 3, 2),
         Damaged("cut rows are damage", "cut.bmp",
                 [] { return EncodeBmp24(Raster(20, 20)).substr(0, 600); })),
     test::BehaviourName());

@@ -58,4 +58,14 @@ std::string MakeBmp(const BmpFields& f) {
   return out;
 }
 
+std::string TwoColourBmp() {
+  BmpFields f;
+  f.bitsPerPixel = 1;
+  f.width = 3;
+  f.height = 2;
+  f.palette = {kBlack, kWhite};
+  f.pixels = {0x20, 0, 0, 0, 0xA0, 0, 0, 0};
+  return MakeBmp(f);
+}
+
 }  // namespace kanvista::test

@@ -28,4 +28,7 @@ struct BmpFields {
 
 std::string MakeBmp(const BmpFields& fields);
 
+// A 3 x 2 one-bit BMP of black and white: a picture of two colours that still needs reduction.
+std::string TwoColourBmp();
+
 }  // namespace kanvista::test
