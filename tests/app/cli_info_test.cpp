@@ -47,16 +47,16 @@ ProgramRun RunInfo(const fs::path& folder, const std::string& picture) {
 }
 
 std::string GifWithMap(int entries) {
-  test::GifSpec spec;
-  spec.width = 5;
-  spec.height = 4;
-  for (int i = 0; i < entries; ++i) spec.globalMap.push_back(MakeColor(std::uint8_t(i), 9, 9));
+  test::GifFields fields;
+  fields.width = 5;
+  fields.height = 4;
+  for (int i = 0; i < entries; ++i) fields.globalMap.push_back(MakeColor(std::uint8_t(i), 9, 9));
   test::GifFrameSpec frame;
   frame.width = 5;
   frame.height = 4;
   frame.indexes.assign(20, 3);
-  spec.frames = {frame};
-  return test::EncodeTestGif(spec);
+  fields.frames = {frame};
+  return test::EncodeTestGif(fields);
 }
 
 struct CliCase {

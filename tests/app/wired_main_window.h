@@ -143,17 +143,17 @@ inline std::string TestCatalogue() {
 // Its palette, by the decimal texts descending: 1 green, 2 red, 3 white.
 // With a colour map of more than 32 entries it goes through colour reduction.
 inline std::string TestPictureGif(std::size_t mapEntries = 4) {
-  GifSpec spec;
-  spec.width = 5;
-  spec.height = 2;
-  spec.globalMap = {kWhite, kRed, kGreen, kBlack};
-  spec.globalMap.resize(mapEntries, kBlack);
+  GifFields fields;
+  fields.width = 5;
+  fields.height = 2;
+  fields.globalMap = {kWhite, kRed, kGreen, kBlack};
+  fields.globalMap.resize(mapEntries, kBlack);
   GifFrameSpec frame;
   frame.width = 5;
   frame.height = 2;
   frame.indexes = {0, 1, 1, 1, 1, 1, 1, 1, 2, 2};
-  spec.frames = {frame};
-  return EncodeTestGif(spec);
+  fields.frames = {frame};
+  return EncodeTestGif(fields);
 }
 
 // Starts with the test catalogue in the program folder and no settings file.

@@ -10,8 +10,8 @@ namespace kanvista {
 namespace {
 
 using test::EncodeTestGif;
+using test::GifFields;
 using test::GifFrameSpec;
-using test::GifSpec;
 
 constexpr ColorValue K = kBlack, W = kWhite;
 constexpr ColorValue R = MakeColor(255, 0, 0), G = MakeColor(0, 255, 0), B = MakeColor(0, 0, 255);
@@ -38,8 +38,8 @@ GifFrameSpec Frame(int left, int top, int width, int height, std::vector<std::ui
   return frame;
 }
 
-GifSpec Screen(int width, int height, std::vector<ColorValue> globalMap,
-               std::vector<GifFrameSpec> frames, int background = 0) {
+GifFields Screen(int width, int height, std::vector<ColorValue> globalMap,
+                 std::vector<GifFrameSpec> frames, int background = 0) {
   return {width, height, std::move(globalMap), background, std::move(frames)};
 }
 
@@ -52,7 +52,7 @@ std::vector<ColorValue> MapOf(int count, std::vector<ColorValue> first) {
 
 const std::vector<ColorValue> kFour = {K, R, G, B};
 
-GifSpec Interlaced() {
+GifFields Interlaced() {
   // Nine rows, row y of index y: the four passes come back in order.
   std::vector<std::uint8_t> indexes;
   for (std::uint8_t y = 0; y < 9; ++y) indexes.push_back(y);
@@ -65,7 +65,7 @@ GifSpec Interlaced() {
 
 struct GoodCase {
   const char* behaviour;
-  GifSpec spec;
+  GifFields fields;
   int width, height;
   std::vector<ColorValue> pixels;
   int colorMapCount;
@@ -77,7 +77,7 @@ class GifDecodeTest : public testing::TestWithParam<GoodCase> {};
 TEST_P(GifDecodeTest, DrawsTheFirstFrameOnItsScreen) {
   const GoodCase& c = GetParam();
   DecodedPicture decoded;
-  ASSERT_EQ(DecodeGif(AsBytes(EncodeTestGif(c.spec)), 800, decoded), DecodeStatus::Ok);
+  ASSERT_EQ(DecodeGif(AsBytes(EncodeTestGif(c.fields)), 800, decoded), DecodeStatus::Ok);
   EXPECT_EQ(decoded.raster.width, c.width);
   EXPECT_EQ(decoded.raster.height, c.height);
   EXPECT_EQ(PixelsOf(decoded.raster), c.pixels);
@@ -86,7 +86,7 @@ TEST_P(GifDecodeTest, DrawsTheFirstFrameOnItsScreen) {
 
 // A cut file fails unless only the trailer is missing; the sanitizers watch the reads.
 TEST_P(GifDecodeTest, EveryCutFailsOrKeepsThePicture) {
-  const std::string file = EncodeTestGif(GetParam().spec);
+  const std::string file = EncodeTestGif(GetParam().fields);
   for (std::size_t size = 0; size < file.size(); ++size) {
     DecodedPicture decoded;
     const DecodeStatus status = DecodeGif(AsBytes(file.substr(0, size)), 800, decoded);

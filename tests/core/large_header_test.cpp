@@ -49,14 +49,14 @@ std::string BmpHeaderClaiming(int width, int height) {
 
 // A 4 x 4 GIF whose screen or first frame is rewritten to `side` x `side`.
 std::string GifClaiming(int side, bool frame) {
-  test::GifSpec spec;
-  spec.width = spec.height = 4;
-  spec.globalMap = {kBlack, kWhite};
+  test::GifFields fields;
+  fields.width = fields.height = 4;
+  fields.globalMap = {kBlack, kWhite};
   test::GifFrameSpec first;
   first.width = first.height = 4;
   first.indexes.assign(16, 1);
-  spec.frames = {first};
-  std::string gif = test::EncodeTestGif(spec);
+  fields.frames = {first};
+  std::string gif = test::EncodeTestGif(fields);
   const std::size_t at = frame ? test::GifImageDescriptorAt(gif) + 5 : 6;
   for (std::size_t word = 0; word < 2; ++word) {
     gif[at + 2 * word] = char(side & 0xFF);

@@ -174,18 +174,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A GIF of `width` x `height` with a global map of `mapEntries` entries, drawn in two of them.
 std::string GifOf(int width, int height, int mapEntries) {
-  test::GifSpec spec;
-  spec.width = width;
-  spec.height = height;
+  test::GifFields fields;
+  fields.width = width;
+  fields.height = height;
   for (int i = 0; i < mapEntries; ++i)
-    spec.globalMap.push_back(MakeColor(std::uint8_t(i), 0, std::uint8_t(255 - i)));
+    fields.globalMap.push_back(MakeColor(std::uint8_t(i), 0, std::uint8_t(255 - i)));
   test::GifFrameSpec frame;
   frame.width = width;
   frame.height = height;
   frame.indexes.assign(std::size_t(width) * std::size_t(height), 1);
   frame.indexes[0] = 0;
-  spec.frames = {frame};
-  return test::EncodeTestGif(spec);
+  fields.frames = {frame};
+  return test::EncodeTestGif(fields);
 }
 
 std::string WithGifScreen(std::string gif, int width, int height) {

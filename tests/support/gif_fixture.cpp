@@ -42,16 +42,17 @@ std::vector<int> RowOrder(int height, bool interlaced) {
 
 }  // namespace
 
-std::string EncodeTestGif(const GifSpec& spec) {
+std::string EncodeTestGif(const GifFields& fields) {
   std::string out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, AppendToString, &error);
   if (!gif) throw std::runtime_error("EGifOpen failed");
   EGifSetGifVersion(gif, true);
-  ColorMapObject* global = MapOf(spec.globalMap);
-  Check(EGifPutScreenDesc(gif, spec.width, spec.height, 8, spec.background, global), "the screen");
+  ColorMapObject* global = MapOf(fields.globalMap);
+  Check(EGifPutScreenDesc(gif, fields.width, fields.height, 8, fields.background, global),
+        "the screen");
   GifFreeMapObject(global);
-  for (const GifFrameSpec& frame : spec.frames) {
+  for (const GifFrameSpec& frame : fields.frames) {
     if (frame.transparentIndex >= 0) {
       GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, frame.transparentIndex};
       GifByteType block[4];

@@ -19,7 +19,7 @@ struct GifFrameSpec {
   int transparentIndex = -1;          // written in a graphic control block when >= 0
 };
 
-struct GifSpec {
+struct GifFields {
   int width = 1;
   int height = 1;
   std::vector<ColorValue> globalMap;  // empty: none
@@ -28,7 +28,7 @@ struct GifSpec {
 };
 
 // Encodes with giflib; an interlaced frame's rows are written in the interlaced order.
-std::string EncodeTestGif(const GifSpec& spec);
+std::string EncodeTestGif(const GifFields& fields);
 
 // The offset of the first image descriptor (','), after the screen, its map and any
 // extensions; npos when there is none.

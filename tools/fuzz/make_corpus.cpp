@@ -198,47 +198,47 @@ test::GifFrameSpec Frame(int left, int top, int width, int height) {
 
 std::vector<std::pair<std::string, std::string>> GifSeeds() {
   std::vector<std::pair<std::string, std::string>> seeds;
-  auto add = [&](const char* name, test::GifSpec spec) {
-    seeds.emplace_back(name, test::EncodeTestGif(spec));
+  auto add = [&](const char* name, test::GifFields fields) {
+    seeds.emplace_back(name, test::EncodeTestGif(fields));
   };
-  const test::GifSpec plain{kWidth, kHeight, kPalette, 0, {Frame(0, 0, kWidth, kHeight)}};
+  const test::GifFields plain{kWidth, kHeight, kPalette, 0, {Frame(0, 0, kWidth, kHeight)}};
   add("plain.gif", plain);
   add("interlaced.gif", [&] {
-    test::GifSpec spec = plain;
-    spec.height = 11;
-    spec.frames = {Frame(0, 0, kWidth, 11)};
-    spec.frames[0].interlaced = true;
-    return spec;
+    test::GifFields fields = plain;
+    fields.height = 11;
+    fields.frames = {Frame(0, 0, kWidth, 11)};
+    fields.frames[0].interlaced = true;
+    return fields;
   }());
   add("transparent-background.gif", [&] {
-    test::GifSpec spec = plain;
-    spec.background = 2;
-    spec.frames = {Frame(2, 1, 4, 3)};
-    spec.frames[0].transparentIndex = 1;
-    return spec;
+    test::GifFields fields = plain;
+    fields.background = 2;
+    fields.frames = {Frame(2, 1, 4, 3)};
+    fields.frames[0].transparentIndex = 1;
+    return fields;
   }());
   add("local-map.gif", [&] {
-    test::GifSpec spec = plain;
-    spec.globalMap.clear();
-    spec.frames[0].localMap = {
+    test::GifFields fields = plain;
+    fields.globalMap.clear();
+    fields.frames[0].localMap = {
         kWhite, kBlack, MakeColor(9, 99, 199), MakeColor(200, 100, 0), kWhite, kWhite,
         kWhite, kWhite};
-    return spec;
+    return fields;
   }());
   add("two-frames.gif", [&] {
-    test::GifSpec spec = plain;
-    spec.frames.push_back(Frame(1, 1, 3, 3));
-    return spec;
+    test::GifFields fields = plain;
+    fields.frames.push_back(Frame(1, 1, 3, 3));
+    return fields;
   }());
   add("32-entry-map.gif", [&] {
-    test::GifSpec spec = plain;
-    spec.globalMap.resize(32, MakeColor(10, 20, 30));
-    return spec;
+    test::GifFields fields = plain;
+    fields.globalMap.resize(32, MakeColor(10, 20, 30));
+    return fields;
   }());
   add("clipped-frame.gif", [&] {
-    test::GifSpec spec = plain;
-    spec.frames = {Frame(5, 4, 6, 5)};
-    return spec;
+    test::GifFields fields = plain;
+    fields.frames = {Frame(5, 4, 6, 5)};
+    return fields;
   }());
   return seeds;
 }
