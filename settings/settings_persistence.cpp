@@ -8,6 +8,14 @@
 namespace kanvista {
 namespace {
 
+// A numbered value name: "C" and 3 give "C3". (Built by appending: GCC 12 warns falsely of
+// overlapping copies on "C" + std::to_string(i) in optimised builds.)
+std::string NumberedName(const char* prefix, std::size_t number) {
+  std::string name = prefix;
+  name += std::to_string(number);
+  return name;
+}
+
 // Ranges a hand-edited file is brought into, as the dialogs enforce them: the settings
 // dialog and the calibration wizard for the calibration values, the lists' item counts for
 // their indexes, the windows' minimum sizes. Sizes are at most the screen, positions within
@@ -107,7 +115,7 @@ void TakeColumnWidths(Reader& reader, std::size_t columns,
   for (std::size_t i = 0; i < columns; ++i) {
     const std::int32_t fallback = i < N ? defaults[i] : -1;
     std::int32_t width = 0;
-    if (!reader.Get("C" + std::to_string(i), fallback, width)) return;
+    if (!reader.Get(NumberedName("C", i), fallback, width)) return;
     if (width < 0) width = fallback;
     widths[i] = std::clamp(width, 10, 200);
   }
@@ -175,7 +183,7 @@ void LoadMainWindow(Reader& reader, const SettingsEnvironment& environment,
                                    &main.SB4, &main.SB5, &main.SB6};
   for (std::size_t i = 0; i < 6; ++i) {
     std::int32_t state = 0;
-    if (reader.Get("SB" + std::to_string(i + 1), kToggleOn, state))
+    if (reader.Get(NumberedName("SB", i + 1), kToggleOn, state))
       *toggles[i] = state >= 0 && state <= kToggleOn ? state : 0;
   }
   reader.Take("ImageStr", true, main.ImageStr);
@@ -269,7 +277,7 @@ class Writer {
   }
   void PutColumns(const std::vector<std::int32_t>& widths) {
     Put("Cols", std::int32_t(widths.size()));
-    for (std::size_t i = 0; i < widths.size(); ++i) Put("C" + std::to_string(i), widths[i]);
+    for (std::size_t i = 0; i < widths.size(); ++i) Put(NumberedName("C", i), widths[i]);
   }
   void PutWindow(const std::string& prefix, std::int32_t width, std::int32_t height,
                  std::int32_t left, std::int32_t top) {
