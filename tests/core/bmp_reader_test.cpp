@@ -7,9 +7,13 @@
 #include "core/picture_codecs.h"
 #include "support/bmp_fixture.h"
 #include "support/case_name.h"
+#include "support/picture_bytes.h"
 
 namespace kanvista {
 namespace {
+
+using test::AsBytes;
+using test::PixelsOf;
 
 using test::BmpFields;
 using test::MakeBmp;
@@ -18,17 +22,6 @@ constexpr ColorValue kRed = MakeColor(255, 0, 0);
 constexpr ColorValue kGreen = MakeColor(0, 255, 0);
 constexpr ColorValue kBlue = MakeColor(0, 0, 255);
 constexpr ColorValue kMagenta = MakeColor(255, 0, 255);
-
-std::span<const std::uint8_t> AsBytes(const std::string& file) {
-  return {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
-}
-
-std::vector<ColorValue> PixelsOf(const Raster& raster) {
-  std::vector<ColorValue> pixels;
-  for (int y = 0; y < raster.height; ++y)
-    for (int x = 0; x < raster.width; ++x) pixels.push_back(raster.At(x, y));
-  return pixels;
-}
 
 BmpFields With(BmpFields fields, const std::function<void(BmpFields&)>& change) {
   change(fields);

@@ -5,9 +5,13 @@
 #include "core/picture_codecs.h"
 #include "support/case_name.h"
 #include "support/gif_fixture.h"
+#include "support/picture_bytes.h"
 
 namespace kanvista {
 namespace {
+
+using test::AsBytes;
+using test::PixelsOf;
 
 using test::EncodeTestGif;
 using test::GifFields;
@@ -16,17 +20,6 @@ using test::GifFrameSpec;
 constexpr ColorValue K = kBlack, W = kWhite;
 constexpr ColorValue R = MakeColor(255, 0, 0), G = MakeColor(0, 255, 0), B = MakeColor(0, 0, 255);
 constexpr ColorValue Y = MakeColor(255, 255, 0), C = MakeColor(0, 255, 255);
-
-std::span<const std::uint8_t> AsBytes(const std::string& file) {
-  return {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
-}
-
-std::vector<ColorValue> PixelsOf(const Raster& raster) {
-  std::vector<ColorValue> pixels;
-  for (int y = 0; y < raster.height; ++y)
-    for (int x = 0; x < raster.width; ++x) pixels.push_back(raster.At(x, y));
-  return pixels;
-}
 
 GifFrameSpec Frame(int left, int top, int width, int height, std::vector<std::uint8_t> indexes) {
   GifFrameSpec frame;

@@ -6,16 +6,15 @@
 #include "core/picture_codecs.h"
 #include "support/case_name.h"
 #include "support/jpeg_fixture.h"
+#include "support/picture_bytes.h"
 
 namespace kanvista {
 namespace {
 
+using test::AsBytes;
+
 using test::EncodeTestJpeg;
 using test::JpegKind;
-
-std::span<const std::uint8_t> AsBytes(const std::string& file) {
-  return {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
-}
 
 // Four flat 16 x 16 quadrants, far enough apart that chroma subsampling leaves their middles
 // alone: top-left, top-right, bottom-left, bottom-right.
