@@ -1,10 +1,10 @@
-#include "button_faces.h"
+#include "app/button_faces.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "button_state.h"
-#include "skinned_button.h"
+#include "app/button_state.h"
+#include "app/skinned_button.h"
 
 namespace kanvista {
 namespace {

@@ -1,4 +1,4 @@
-#include "button_state.h"
+#include "app/button_state.h"
 
 namespace kanvista {
 

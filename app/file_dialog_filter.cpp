@@ -1,4 +1,4 @@
-#include "file_dialog_filter.h"
+#include "app/file_dialog_filter.h"
 
 namespace kanvista {
 

@@ -1,4 +1,4 @@
-#include "form_about.h"
+#include "app/form_about.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -7,8 +7,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app_version.h"
-#include "resources.h"
+#include "app/app_version.h"
+#include "app/resources.h"
 
 namespace kanvista {
 namespace {

@@ -1,7 +1,7 @@
-#include "form_buttons.h"
+#include "app/form_buttons.h"
 
-#include "button_faces.h"
-#include "resources.h"
+#include "app/button_faces.h"
+#include "app/resources.h"
 
 namespace kanvista {
 

@@ -1,4 +1,4 @@
-#include "form_convert.h"
+#include "app/form_convert.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "core/messenger.h"
+#include "core/base/messenger.h"
 
 namespace kanvista {
 namespace {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "core/color_reduction.h"
-#include "core/raster.h"
+#include "core/base/raster.h"
+#include "core/reduction/color_reduction.h"
 
 class QComboBox;
 class QLabel;

@@ -1,11 +1,11 @@
-#include "form_z.h"
+#include "app/form_z.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 
-#include "picture_region.h"
-#include "resources.h"
+#include "app/picture_region.h"
+#include "app/resources.h"
 
 namespace kanvista {
 namespace {

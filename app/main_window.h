@@ -9,11 +9,11 @@
 
 #include "app/button_faces.h"
 #include "app/message_box_messenger.h"
-#include "core/chart_build.h"
-#include "core/chart_model.h"
-#include "core/chart_settings.h"
-#include "core/picture_intake.h"
-#include "core/thread_matching.h"
+#include "core/base/chart_settings.h"
+#include "core/chart/chart_build.h"
+#include "core/chart/chart_model.h"
+#include "core/chart/picture_intake.h"
+#include "core/threads/thread_matching.h"
 #include "settings/stored_layout.h"
 
 class QComboBox;

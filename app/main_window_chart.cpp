@@ -8,7 +8,7 @@
 #include "app/picture_view.h"
 #include "app/skinned_button.h"
 #include "app/status_panels.h"
-#include "core/chart_build.h"
+#include "core/chart/chart_build.h"
 
 namespace kanvista {
 

@@ -10,7 +10,7 @@
 #include "app/form_convert.h"
 #include "app/main_window.h"
 #include "app/skinned_button.h"
-#include "core/color.h"
+#include "core/base/color.h"
 #include "settings/file_settings_store.h"
 #include "settings/form_red_palete.h"
 #include "settings/settings_persistence.h"

@@ -1,4 +1,4 @@
-#include "message_box_messenger.h"
+#include "app/message_box_messenger.h"
 
 #include <QMessageBox>
 #include <QString>

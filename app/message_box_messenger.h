@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/messenger.h"
+#include "core/base/messenger.h"
 
 class QWidget;
 

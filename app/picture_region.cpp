@@ -1,4 +1,4 @@
-#include "picture_region.h"
+#include "app/picture_region.h"
 
 #include <vector>
 

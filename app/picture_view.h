@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "core/raster.h"
+#include "core/base/raster.h"
 
 namespace kanvista {
 

@@ -1,9 +1,9 @@
-#include "skinned_button.h"
+#include "app/skinned_button.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "button_faces.h"
+#include "app/button_faces.h"
 
 namespace kanvista {
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "button_state.h"
+#include "app/button_state.h"
 
 namespace kanvista {
 

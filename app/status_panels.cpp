@@ -1,4 +1,4 @@
-#include "status_panels.h"
+#include "app/status_panels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

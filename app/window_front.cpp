@@ -1,4 +1,4 @@
-#include "window_front.h"
+#include "app/window_front.h"
 
 #include <xcb/xcb.h>
 

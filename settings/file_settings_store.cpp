@@ -1,4 +1,4 @@
-#include "file_settings_store.h"
+#include "settings/file_settings_store.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/atomic_file.h"
+#include "core/base/atomic_file.h"
 
 namespace kanvista {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "settings_file_format.h"
-#include "settings_store.h"
+#include "settings/settings_file_format.h"
+#include "settings/settings_store.h"
 
 namespace kanvista {
 

@@ -1,4 +1,4 @@
-#include "form_kalibr.h"
+#include "settings/form_kalibr.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,8 +12,8 @@
 #include <cfenv>
 #include <cmath>
 
-#include "core/messenger.h"
-#include "form_nastr.h"
+#include "core/base/messenger.h"
+#include "settings/form_nastr.h"
 
 namespace kanvista {
 namespace {

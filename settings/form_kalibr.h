@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "core/chart_build.h"
-#include "core/chart_model.h"
-#include "core/chart_settings.h"
+#include "core/base/chart_settings.h"
+#include "core/chart/chart_build.h"
+#include "core/chart/chart_model.h"
 
 class QFrame;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "form_nastr.h"
+#include "settings/form_nastr.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/messenger.h"
-#include "core/number_format.h"
-#include "core/number_parse.h"
-#include "form_kalibr.h"
+#include "core/base/messenger.h"
+#include "core/text/number_format.h"
+#include "core/text/number_parse.h"
+#include "settings/form_kalibr.h"
 
 namespace kanvista {
 namespace {

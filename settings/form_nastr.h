@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-#include "core/chart_build.h"
-#include "core/chart_model.h"
-#include "core/chart_settings.h"
+#include "core/base/chart_settings.h"
+#include "core/chart/chart_build.h"
+#include "core/chart/chart_model.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "form_red_palete.h"
+#include "settings/form_red_palete.h"
 
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <array>
 
-#include "core/chart_model.h"
-#include "core/color_table_file.h"
-#include "core/messenger.h"
+#include "core/base/messenger.h"
+#include "core/chart/chart_model.h"
+#include "core/threads/color_table_file.h"
 
 namespace kanvista {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings_file_format.h"
+#include "settings/settings_file_format.h"
 
 #include <optional>
 #include <unordered_map>

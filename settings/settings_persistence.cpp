@@ -1,9 +1,9 @@
-#include "settings_persistence.h"
+#include "settings/settings_persistence.h"
 
 #include <algorithm>
 #include <array>
 
-#include "core/messenger.h"
+#include "core/base/messenger.h"
 
 namespace kanvista {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/chart_settings.h"
-#include "settings_store.h"
-#include "stored_layout.h"
+#include "core/base/chart_settings.h"
+#include "settings/settings_store.h"
+#include "settings/stored_layout.h"
 
 namespace kanvista {
 

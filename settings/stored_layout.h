@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/palete_table_texts.h"
+#include "core/threads/palete_table_texts.h"
 
 namespace kanvista {
 

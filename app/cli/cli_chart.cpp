@@ -1,13 +1,13 @@
-#include "cli_command.h"
-#include "cli_messenger.h"
-#include "cli_reduction_options.h"
-#include "core/chart_build.h"
-#include "core/color_reduction.h"
-#include "core/color_table_file.h"
-#include "core/number_format.h"
-#include "core/picture_intake.h"
-#include "core/program_folder.h"
-#include "core/thread_matching.h"
+#include "app/cli/cli_command.h"
+#include "app/cli/cli_messenger.h"
+#include "app/cli/cli_reduction_options.h"
+#include "core/base/program_folder.h"
+#include "core/chart/chart_build.h"
+#include "core/chart/picture_intake.h"
+#include "core/reduction/color_reduction.h"
+#include "core/text/number_format.h"
+#include "core/threads/color_table_file.h"
+#include "core/threads/thread_matching.h"
 
 namespace kanvista::cli {
 namespace {

@@ -1,6 +1,6 @@
-#include "cli_command.h"
-#include "cli_messenger.h"
-#include "core/picture_intake.h"
+#include "app/cli/cli_command.h"
+#include "app/cli/cli_messenger.h"
+#include "core/chart/picture_intake.h"
 
 namespace kanvista::cli {
 

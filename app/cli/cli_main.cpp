@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli_command.h"
+#include "app/cli/cli_command.h"
 
 namespace kanvista::cli {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "core/messenger.h"
+#include "core/base/messenger.h"
 
 namespace kanvista::cli {
 

@@ -2,13 +2,13 @@
 #include <iomanip>
 #include <optional>
 
-#include "cli_command.h"
-#include "cli_messenger.h"
-#include "cli_reduction_options.h"
-#include "core/atomic_file.h"
-#include "core/bmp_writer.h"
-#include "core/color_reduction.h"
-#include "core/picture_intake.h"
+#include "app/cli/cli_command.h"
+#include "app/cli/cli_messenger.h"
+#include "app/cli/cli_reduction_options.h"
+#include "core/base/atomic_file.h"
+#include "core/chart/picture_intake.h"
+#include "core/codecs/bmp_writer.h"
+#include "core/reduction/color_reduction.h"
 
 namespace kanvista::cli {
 namespace {

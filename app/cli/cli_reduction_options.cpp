@@ -1,4 +1,4 @@
-#include "cli_reduction_options.h"
+#include "app/cli/cli_reduction_options.h"
 
 #include <optional>
 

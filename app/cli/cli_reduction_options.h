@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/color_reduction.h"
+#include "core/reduction/color_reduction.h"
 
 namespace kanvista::cli {
 

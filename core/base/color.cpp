@@ -1,4 +1,4 @@
-#include "color.h"
+#include "core/base/color.h"
 
 namespace kanvista {
 

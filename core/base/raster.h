@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "color.h"
+#include "core/base/color.h"
 
 namespace kanvista {
 

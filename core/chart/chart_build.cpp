@@ -1,4 +1,4 @@
-#include "chart_build.h"
+#include "core/chart/chart_build.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <new>
 
-#include "messenger.h"
-#include "number_format.h"
+#include "core/base/messenger.h"
+#include "core/text/number_format.h"
 
 namespace kanvista {
 namespace {

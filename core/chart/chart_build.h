@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "chart_model.h"
-#include "chart_settings.h"
+#include "core/base/chart_settings.h"
+#include "core/chart/chart_model.h"
 
 namespace kanvista {
 

@@ -1,6 +1,6 @@
-#include "chart_model.h"
+#include "core/chart/chart_model.h"
 
-#include "messenger.h"
+#include "core/base/messenger.h"
 
 namespace kanvista {
 

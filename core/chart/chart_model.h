@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "color.h"
-#include "color_table.h"
-#include "raster.h"
+#include "core/base/color.h"
+#include "core/base/raster.h"
+#include "core/threads/color_table.h"
 
 namespace kanvista {
 

@@ -1,11 +1,11 @@
-#include "picture_intake.h"
+#include "core/chart/picture_intake.h"
 
 #include <span>
 
-#include "atomic_file.h"
-#include "bmp_writer.h"
-#include "messenger.h"
-#include "picture_codecs.h"
+#include "core/base/atomic_file.h"
+#include "core/base/messenger.h"
+#include "core/codecs/bmp_writer.h"
+#include "core/codecs/picture_codecs.h"
 
 namespace kanvista {
 

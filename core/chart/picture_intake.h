@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "chart_build.h"
-#include "chart_model.h"
-#include "raster.h"
+#include "core/base/raster.h"
+#include "core/chart/chart_build.h"
+#include "core/chart/chart_model.h"
 
 namespace kanvista {
 

@@ -1,4 +1,4 @@
-#include "bmp_writer.h"
+#include "core/codecs/bmp_writer.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "raster.h"
+#include "core/base/raster.h"
 
 namespace kanvista {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "picture_codecs.h"
+#include "core/codecs/picture_codecs.h"
 
 namespace kanvista {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <jerror.h>
 
-#include "picture_codecs.h"
+#include "core/codecs/picture_codecs.h"
 
 namespace kanvista {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "raster.h"
+#include "core/base/raster.h"
 
 namespace kanvista {
 

@@ -1,4 +1,4 @@
-#include "color_histogram.h"
+#include "core/reduction/color_histogram.h"
 
 #include <array>
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "color.h"
-#include "raster.h"
+#include "core/base/color.h"
+#include "core/base/raster.h"
 
 namespace kanvista {
 

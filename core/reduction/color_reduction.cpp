@@ -1,15 +1,15 @@
-#include "color_reduction.h"
+#include "core/reduction/color_reduction.h"
 
 #include <algorithm>
 #include <new>
 #include <optional>
 
-#include "color_histogram.h"
-#include "error_diffusion.h"
-#include "nearest_color.h"
-#include "octree_quantizer.h"
-#include "palette_refine.h"
-#include "reduction_palettes.h"
+#include "core/reduction/color_histogram.h"
+#include "core/reduction/error_diffusion.h"
+#include "core/reduction/nearest_color.h"
+#include "core/reduction/octree_quantizer.h"
+#include "core/reduction/palette_refine.h"
+#include "core/reduction/reduction_palettes.h"
 
 namespace kanvista {
 namespace {

@@ -1,4 +1,4 @@
-#include "error_diffusion.h"
+#include "core/reduction/error_diffusion.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "nearest_color.h"
-#include "raster.h"
+#include "core/base/raster.h"
+#include "core/reduction/nearest_color.h"
 
 namespace kanvista {
 

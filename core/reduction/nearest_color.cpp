@@ -1,4 +1,4 @@
-#include "nearest_color.h"
+#include "core/reduction/nearest_color.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "color.h"
-#include "raster.h"
+#include "core/base/color.h"
+#include "core/base/raster.h"
 
 namespace kanvista {
 

@@ -1,4 +1,4 @@
-#include "octree_quantizer.h"
+#include "core/reduction/octree_quantizer.h"
 
 #include <algorithm>
 #include <array>

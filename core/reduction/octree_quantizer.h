@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "color.h"
-#include "color_histogram.h"
+#include "core/base/color.h"
+#include "core/reduction/color_histogram.h"
 
 namespace kanvista {
 

@@ -1,4 +1,4 @@
-#include "palette_refine.h"
+#include "core/reduction/palette_refine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "nearest_color.h"
+#include "core/reduction/nearest_color.h"
 
 namespace kanvista {
 namespace {

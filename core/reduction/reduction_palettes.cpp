@@ -1,4 +1,4 @@
-#include "reduction_palettes.h"
+#include "core/reduction/reduction_palettes.h"
 
 namespace kanvista {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "color.h"
+#include "core/base/color.h"
 
 namespace kanvista {
 

@@ -1,4 +1,4 @@
-#include "number_format.h"
+#include "core/text/number_format.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "number_parse.h"
+#include "core/text/number_parse.h"
 
 #include <charconv>
 #include <limits>

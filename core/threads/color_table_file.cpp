@@ -1,4 +1,4 @@
-#include "color_table_file.h"
+#include "core/threads/color_table_file.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -6,10 +6,10 @@
 #include <new>
 #include <system_error>
 
-#include "atomic_file.h"
-#include "chart_model.h"
-#include "messenger.h"
-#include "text_encoding.h"
+#include "core/base/atomic_file.h"
+#include "core/base/messenger.h"
+#include "core/chart/chart_model.h"
+#include "core/text/text_encoding.h"
 
 namespace kanvista {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "color_table.h"
+#include "core/threads/color_table.h"
 
 namespace kanvista {
 

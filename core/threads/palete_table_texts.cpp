@@ -1,6 +1,6 @@
-#include "palete_table_texts.h"
+#include "core/threads/palete_table_texts.h"
 
-#include "number_format.h"
+#include "core/text/number_format.h"
 
 namespace kanvista {
 

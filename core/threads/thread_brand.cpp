@@ -1,4 +1,4 @@
-#include "thread_brand.h"
+#include "core/threads/thread_brand.h"
 
 namespace kanvista {
 

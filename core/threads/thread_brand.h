@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "color_table.h"
+#include "core/threads/color_table.h"
 
 namespace kanvista {
 

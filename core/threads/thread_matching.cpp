@@ -1,4 +1,4 @@
-#include "thread_matching.h"
+#include "core/threads/thread_matching.h"
 
 #include <algorithm>
 #include <cstdlib>

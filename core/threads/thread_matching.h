@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "chart_model.h"
-#include "chart_settings.h"
-#include "color.h"
-#include "color_table.h"
-#include "palete_table_texts.h"
-#include "thread_brand.h"
+#include "core/base/chart_settings.h"
+#include "core/base/color.h"
+#include "core/chart/chart_model.h"
+#include "core/threads/color_table.h"
+#include "core/threads/palete_table_texts.h"
+#include "core/threads/thread_brand.h"
 
 namespace kanvista {
 

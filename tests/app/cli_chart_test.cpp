@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/cli/cli_command.h"
-#include "core/bmp_writer.h"
-#include "core/picture_codecs.h"
+#include "core/codecs/bmp_writer.h"
+#include "core/codecs/picture_codecs.h"
 
 namespace kanvista {
 namespace {

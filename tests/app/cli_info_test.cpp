@@ -10,8 +10,8 @@
 #include <functional>
 #include <sstream>
 
-#include "core/atomic_file.h"
-#include "core/bmp_writer.h"
+#include "core/base/atomic_file.h"
+#include "core/codecs/bmp_writer.h"
 #include "support/bmp_fixture.h"
 #include "support/case_name.h"
 #include "support/gif_fixture.h"

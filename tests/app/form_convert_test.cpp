@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/color_reduction.h"
+#include "core/reduction/color_reduction.h"
 #include "support/case_name.h"
 #include "support/message_recorder.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/skinned_button.h"
 #include "app/status_panels.h"
-#include "core/color_table_file.h"
+#include "core/threads/color_table_file.h"
 #include "support/case_name.h"
 #include "wired_main_window.h"
 

@@ -25,7 +25,7 @@
 #include "app/form_z.h"
 #include "app/main_window.h"
 #include "app/skinned_button.h"
-#include "core/color.h"
+#include "core/base/color.h"
 #include "settings/file_settings_store.h"
 #include "settings/form_kalibr.h"
 #include "settings/form_nastr.h"

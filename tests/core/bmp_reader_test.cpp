@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/picture_codecs.h"
+#include "core/codecs/picture_codecs.h"
 #include "support/bmp_fixture.h"
 #include "support/case_name.h"
 #include "support/picture_bytes.h"

@@ -1,4 +1,4 @@
-#include "core/chart_build.h"
+#include "core/chart/chart_build.h"
 
 #include <gtest/gtest.h>
 

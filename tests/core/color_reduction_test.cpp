@@ -1,10 +1,10 @@
-#include "core/color_reduction.h"
+#include "core/reduction/color_reduction.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "core/reduction_palettes.h"
+#include "core/reduction/reduction_palettes.h"
 #include "reduction_pictures.h"
 #include "support/case_name.h"
 

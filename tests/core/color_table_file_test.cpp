@@ -1,4 +1,4 @@
-#include "core/color_table_file.h"
+#include "core/threads/color_table_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <optional>
 
-#include "core/atomic_file.h"
-#include "core/chart_model.h"
+#include "core/base/atomic_file.h"
+#include "core/chart/chart_model.h"
 #include "support/case_name.h"
 #include "support/message_recorder.h"
 

@@ -1,5 +1,5 @@
-#include "core/color.h"
-#include "core/chart_model.h"
+#include "core/base/color.h"
+#include "core/chart/chart_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "core/error_diffusion.h"
+#include "core/reduction/error_diffusion.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
-#include "core/reduction_palettes.h"
+#include "core/reduction/reduction_palettes.h"
 #include "support/case_name.h"
 
 namespace kanvista {

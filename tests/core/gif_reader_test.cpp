@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/picture_codecs.h"
+#include "core/codecs/picture_codecs.h"
 #include "support/case_name.h"
 #include "support/gif_fixture.h"
 #include "support/picture_bytes.h"

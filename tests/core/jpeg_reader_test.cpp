@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/picture_codecs.h"
+#include "core/codecs/picture_codecs.h"
 #include "support/case_name.h"
 #include "support/jpeg_fixture.h"
 #include "support/picture_bytes.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <new>
 
-#include "core/atomic_file.h"
-#include "core/picture_intake.h"
+#include "core/base/atomic_file.h"
+#include "core/chart/picture_intake.h"
 #include "support/bmp_fixture.h"
 #include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"

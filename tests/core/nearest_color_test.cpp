@@ -1,4 +1,4 @@
-#include "core/nearest_color.h"
+#include "core/reduction/nearest_color.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/number_parse.h"
+#include "core/text/number_parse.h"
 
 #include <gtest/gtest.h>
 

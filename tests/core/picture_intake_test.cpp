@@ -1,4 +1,4 @@
-#include "core/picture_intake.h"
+#include "core/chart/picture_intake.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 
-#include "core/atomic_file.h"
-#include "core/bmp_writer.h"
+#include "core/base/atomic_file.h"
+#include "core/codecs/bmp_writer.h"
 #include "support/bmp_fixture.h"
 #include "support/case_name.h"
 #include "support/gif_fixture.h"

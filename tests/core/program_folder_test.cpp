@@ -1,4 +1,4 @@
-#include "core/program_folder.h"
+#include "core/base/program_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "core/reduction_palettes.h"
+#include "core/reduction/reduction_palettes.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "core/color_histogram.h"
-#include "core/octree_quantizer.h"
-#include "core/palette_refine.h"
+#include "core/reduction/color_histogram.h"
+#include "core/reduction/octree_quantizer.h"
+#include "core/reduction/palette_refine.h"
 #include "reduction_pictures.h"
 
 namespace kanvista {

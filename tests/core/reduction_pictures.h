@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "core/color.h"
-#include "core/raster.h"
+#include "core/base/color.h"
+#include "core/base/raster.h"
 
 namespace kanvista::test {
 

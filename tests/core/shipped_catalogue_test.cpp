@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "core/atomic_file.h"
-#include "core/color_table_file.h"
+#include "core/base/atomic_file.h"
+#include "core/threads/color_table_file.h"
 
 namespace kanvista {
 namespace {

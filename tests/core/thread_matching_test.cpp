@@ -1,8 +1,8 @@
-#include "core/thread_matching.h"
+#include "core/threads/thread_matching.h"
 
 #include <gtest/gtest.h>
 
-#include "core/number_format.h"
+#include "core/text/number_format.h"
 #include "support/case_name.h"
 
 namespace kanvista {

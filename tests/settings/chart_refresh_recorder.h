@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/chart_build.h"
+#include "core/chart/chart_build.h"
 
 namespace kanvista::test {
 

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "core/atomic_file.h"
+#include "core/base/atomic_file.h"
 #include "settings_test_support.h"
 #include "support/case_name.h"
 

@@ -11,8 +11,8 @@
 
 #include <optional>
 
-#include "core/chart_model.h"
-#include "core/color_table_file.h"
+#include "core/chart/chart_model.h"
+#include "core/threads/color_table_file.h"
 #include "support/case_name.h"
 #include "support/message_recorder.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/color.h"
+#include "core/base/color.h"
 
 namespace kanvista::test {
 

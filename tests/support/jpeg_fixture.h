@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/raster.h"
+#include "core/base/raster.h"
 
 namespace kanvista::test {
 

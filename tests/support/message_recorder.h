@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/messenger.h"
+#include "core/base/messenger.h"
 
 namespace kanvista::test {
 

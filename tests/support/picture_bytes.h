@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/raster.h"
+#include "core/base/raster.h"
 
 namespace kanvista::test {
 

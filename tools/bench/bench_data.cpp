@@ -1,4 +1,4 @@
-#include "bench_data.h"
+#include "tools/bench/bench_data.h"
 
 #include <algorithm>
 #include <cstdlib>

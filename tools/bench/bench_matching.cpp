@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "core/thread_matching.h"
+#include "core/threads/thread_matching.h"
 
 namespace kanvista {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "bench_data.h"
-#include "core/color_reduction.h"
-#include "core/picture_codecs.h"
+#include "core/codecs/picture_codecs.h"
+#include "core/reduction/color_reduction.h"
+#include "tools/bench/bench_data.h"
 
 namespace kanvista {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <random>
 
-#include "bench_data.h"
-#include "core/chart_build.h"
-#include "core/messenger.h"
-#include "core/picture_codecs.h"
+#include "core/base/messenger.h"
+#include "core/chart/chart_build.h"
+#include "core/codecs/picture_codecs.h"
+#include "tools/bench/bench_data.h"
 
 namespace kanvista {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "bench_data.h"
-#include "core/picture_codecs.h"
+#include "core/codecs/picture_codecs.h"
+#include "tools/bench/bench_data.h"
 
 namespace kanvista {
 namespace {

@@ -1,5 +1,5 @@
 // libFuzzer target: the JPEG reader, then the chart's palette and cells.
-#include "fuzz_picture.h"
+#include "tools/fuzz/fuzz_picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return kanvista::fuzz::FuzzDecoder(kanvista::DecodeJpeg, data, size);

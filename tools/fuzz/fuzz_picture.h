@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/chart_build.h"
-#include "core/picture_codecs.h"
-#include "core/picture_intake.h"
+#include "core/chart/chart_build.h"
+#include "core/chart/picture_intake.h"
+#include "core/codecs/picture_codecs.h"
 
 namespace kanvista::fuzz {
 

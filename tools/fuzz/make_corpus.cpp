@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/atomic_file.h"
+#include "core/base/atomic_file.h"
 #include "support/bmp_fixture.h"
 #include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "skin_icons.h"
+#include "tools/skins/skin_icons.h"
 
 using namespace kanvista::skins;
 

@@ -1,4 +1,4 @@
-#include "skin_icons.h"
+#include "tools/skins/skin_icons.h"
 
 #include <QPainterPath>
 
