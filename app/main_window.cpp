@@ -29,6 +29,7 @@
 #include "app/status_panels.h"
 #include "app/window_front.h"
 #include "core/base/program_folder.h"
+#include "core/chart/chart_threads.h"
 #include "core/threads/color_table_file.h"
 #include "settings/form_kalibr.h"
 #include "settings/form_nastr.h"

@@ -12,6 +12,7 @@
 #include "core/base/chart_settings.h"
 #include "core/chart/chart_build.h"
 #include "core/chart/chart_model.h"
+#include "core/chart/chart_threads.h"
 #include "core/chart/picture_intake.h"
 #include "core/threads/thread_matching.h"
 #include "settings/stored_layout.h"

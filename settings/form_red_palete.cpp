@@ -15,6 +15,7 @@
 
 #include "core/base/messenger.h"
 #include "core/chart/chart_model.h"
+#include "core/chart/chart_threads.h"
 #include "core/threads/color_table_file.h"
 
 namespace kanvista {

@@ -3,6 +3,7 @@
 #include "app/cli/cli_reduction_options.h"
 #include "core/base/program_folder.h"
 #include "core/chart/chart_build.h"
+#include "core/chart/chart_threads.h"
 #include "core/chart/picture_intake.h"
 #include "core/reduction/color_reduction.h"
 #include "core/text/number_format.h"

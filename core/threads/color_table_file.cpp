@@ -8,7 +8,6 @@
 
 #include "core/base/atomic_file.h"
 #include "core/base/messenger.h"
-#include "core/chart/chart_model.h"
 #include "core/text/text_encoding.h"
 
 namespace kanvista {
@@ -162,7 +161,7 @@ std::string EncodeColorTable(const ColorTableList& table) {
   return std::string(kUtf8Mark) + text;
 }
 
-ColorTableStatus LoadColorTable(ChartModel& model, Messenger& messenger) {
+ColorTableStatus LoadColorTable(const CatalogueFiles& model, Messenger& messenger) {
   model.ColorTable.clear();
   const ColorTablePaths paths = ColorTablePathsFor(model.ProgramFolder);
   const std::string& path =
@@ -185,7 +184,7 @@ ColorTableStatus LoadColorTable(ChartModel& model, Messenger& messenger) {
   return status;
 }
 
-bool SaveColorTable(const ChartModel& model, Messenger& messenger) {
+bool SaveColorTable(const CatalogueToSave& model, Messenger& messenger) {
   if (!model.ColorTableModified) return true;
   const ColorTablePaths paths = ColorTablePathsFor(model.ProgramFolder);
   const std::string bytes = EncodeColorTable(model.ColorTable);

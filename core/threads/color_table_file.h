@@ -8,7 +8,6 @@
 
 namespace kanvista {
 
-struct ChartModel;
 class Messenger;
 
 // The catalogue's place inside the program folder.
@@ -51,12 +50,23 @@ ColorTableStatus ParseColorTable(std::string_view fileBytes, ColorTableList& tab
 // becomes a blank so that it cannot shift the fields of the line.
 std::string EncodeColorTable(const ColorTableList& table);
 
+// The catalogue of a program folder: the chart model's fields of those names.
+struct CatalogueFiles {
+  const std::string& ProgramFolder;
+  ColorTableList& ColorTable;
+};
+struct CatalogueToSave {
+  const std::string& ProgramFolder;
+  const ColorTableList& ColorTable;
+  bool ColorTableModified = false;
+};
+
 // Replaces model.ColorTable with the catalogue file's records and reports a failure.
-ColorTableStatus LoadColorTable(ChartModel& model, Messenger& messenger);
+ColorTableStatus LoadColorTable(const CatalogueFiles& model, Messenger& messenger);
 
 // Writes model.ColorTable when model.ColorTableModified is set: to the user's copy when one
 // exists, else to the program folder and, should that fail, to the user's copy. False after
 // reporting a failure.
-bool SaveColorTable(const ChartModel& model, Messenger& messenger);
+bool SaveColorTable(const CatalogueToSave& model, Messenger& messenger);
 
 }  // namespace kanvista

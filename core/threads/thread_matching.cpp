@@ -80,8 +80,8 @@ double ThreadLengthMm(std::int32_t cellCount, const ChartSettings& settings) {
   return (s + s * 125 / 100 * 2) * settings.nitka * cellCount * settings.Koeff_pogr;
 }
 
-bool MatchThreads(ChartModel& model, const ChartSettings& settings, const MatchOptions& options,
-                  PaleteTableTexts& texts) {
+bool MatchThreads(const MatchedChart& model, const ChartSettings& settings,
+                  const MatchOptions& options, PaleteTableTexts& texts) {
   if (model.PaleteItems.empty()) return false;
   CatalogueColors catalogue(model.ColorTable);
   const int chartCellCount = model.ChartWidth * model.ChartHeight;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "core/base/chart_records.h"
 #include "core/base/chart_settings.h"
 #include "core/base/color.h"
-#include "core/chart/chart_model.h"
 #include "core/threads/color_table.h"
 #include "core/threads/palete_table_texts.h"
 #include "core/threads/thread_brand.h"
@@ -35,10 +36,19 @@ struct MatchOptions {
   bool excludeTopLeftColor = false;      // view toggle Im15: that colour is bare canvas
 };
 
+// What matching reads and writes of a chart: the chart model's fields of those names.
+struct MatchedChart {
+  std::vector<TPaleteItem>& PaleteItems;
+  const std::vector<TChartCell>& ChartCells;
+  std::int32_t ChartWidth = 0;
+  std::int32_t ChartHeight = 0;
+  const ColorTableList& ColorTable;
+};
+
 // Matches every palette colour to its nearest thread and works out the materials: sets
 // ThreadColor, Similarity and ThreadLength of every entry and rewrites every text of
 // `texts`. Does nothing at all (and returns false) for an empty palette.
-bool MatchThreads(ChartModel& model, const ChartSettings& settings, const MatchOptions& options,
-                  PaleteTableTexts& texts);
+bool MatchThreads(const MatchedChart& model, const ChartSettings& settings,
+                  const MatchOptions& options, PaleteTableTexts& texts);
 
 }  // namespace kanvista

@@ -1,4 +1,5 @@
 #include "core/threads/color_table_file.h"
+#include "core/chart/chart_threads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "core/threads/thread_matching.h"
+#include "core/chart/chart_threads.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/chart/chart_model.h"
+#include "core/chart/chart_threads.h"
 #include "core/threads/color_table_file.h"
 #include "support/case_name.h"
 #include "support/message_recorder.h"

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "core/chart/chart_threads.h"
 #include "core/threads/thread_matching.h"
 
 namespace kanvista {
