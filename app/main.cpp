@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
   QObject::connect(&instance, &kanvista::SingleInstance::RaiseRequested, &form1,
                    &kanvista::TForm1::HandOverRequested);
   kanvista::Messenger& messenger = form1.UserMessenger();
-  kanvista::TFormKalibr formKalibr(form1.Settings(), form1.Model(), form1, messenger, &form1);
+  kanvista::TFormKalibr formKalibr(form1.Settings(), form1.Session(), messenger, &form1);
   kanvista::TFormRedPalete formRedPalete(form1.Model(), messenger, &form1);
-  kanvista::TFormNastr formNastr(form1.Settings(), form1.Model(), form1, messenger, &form1);
+  kanvista::TFormNastr formNastr(form1.Settings(), form1.Session(), messenger, &form1);
   // TFormPrint is created here when printing lands.
   kanvista::TFormConvert formConvert(messenger, &form1);
   form1.AttachDialogs({&formKalibr, &formRedPalete, &formNastr, &formConvert});

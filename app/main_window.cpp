@@ -77,6 +77,7 @@ TForm1::TForm1() : QWidget(nullptr) {
 
   BuildLayout();
   WireButtons();
+  session_.AddObserver(*this);
   setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
 }
 
@@ -98,10 +99,10 @@ void TForm1::AttachDialogs(const Dialogs& dialogs) {
   formConvert_ = dialogs.convert;
   if (formKalibr_) {
     formKalibr_->SetFormNastr(formNastr_);
-    formKalibr_->SetOpenPicture([this] { OpenPicture(model_, *this, *this, *messenger_); });
+    formKalibr_->SetOpenPicture([this] { OpenPicture(session_, *this, *messenger_); });
   }
   if (formNastr_) formNastr_->SetFormKalibr(formKalibr_);
-  if (formRedPalete_) formRedPalete_->SetMatchThreads([this] { MatchThreads(); });
+  if (formRedPalete_) formRedPalete_->SetMatchThreads([this] { session_.MatchThreads(); });
 }
 
 void TForm1::SetMessenger(Messenger* messenger) {
@@ -124,12 +125,13 @@ void TForm1::FormShow() {
   LoadColorTable();
   LoadSettings();
   EnsureViewTogglesOn();
+  session_.SetMatching(CurrentMatchOptions());
   PlaceAboutButton();
   WaitForSplash();
   HideSplash();
 
   if (!settings_.LastFileName.empty())
-    OpenPicture(model_, *this, *this, *messenger_);
+    OpenPicture(session_, *this, *messenger_);
   else
     ShowCalibrationWizard();
 }
@@ -214,7 +216,7 @@ void TForm1::WireButtons() {
 
 void TForm1::Im01Click() {
   Button(QStringLiteral("Im01"))->ButtonRelease();
-  OpenPicture(model_, *this, *this, *messenger_);
+  OpenPicture(session_, *this, *messenger_);
 }
 
 void TForm1::Im02Click() {
@@ -394,7 +396,7 @@ void TForm1::PictureReplaced() {
   imageTekSxCombo_->clear();
 }
 
-// --- Chart refresh -----------------------------------------------------------------
+// --- Busy pointer ------------------------------------------------------------------
 
 void TForm1::SetBusy(bool busy) {
   if (busy)

@@ -10,8 +10,8 @@
 #include "app/button_faces.h"
 #include "app/message_box_messenger.h"
 #include "core/base/chart_settings.h"
-#include "core/chart/chart_build.h"
 #include "core/chart/chart_model.h"
+#include "core/chart/chart_session.h"
 #include "core/chart/chart_threads.h"
 #include "core/chart/picture_intake.h"
 #include "core/threads/thread_matching.h"
@@ -51,7 +51,7 @@ struct MainWindowGeometry {
 
 // The main window: tool bar, picture and preview panes, chart pane, palette pane and
 // status bar. It owns the chart model, the settings and the button faces for the run.
-class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
+class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public BusyIndicator {
   Q_OBJECT
 
  public:
@@ -81,6 +81,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
   void HandOverRequested();
 
   ChartModel& Model() { return model_; }
+  ChartSession& Session() { return session_; }
   ChartSettings& Settings() { return settings_; }
   // Where the program's messages go: message boxes, or what a test puts in (nullptr puts
   // the message boxes back). The dialogs are given it when they are created.
@@ -118,13 +119,15 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
   std::optional<std::string> ChoosePictureToOpen() override;
   std::optional<std::string> ChoosePictureToSave() override;
   std::optional<Raster> ReduceColors(const Raster& source) override;
-  void PictureReplaced() override;
 
-  // ChartRefresh
+  // ChartObserver: repaints what the change names.
+  void ChartChanged(ChartChanges changes) override;
+  // BusyIndicator
   void SetBusy(bool busy) override;
-  void MatchThreads() override;
-  void ChartBuilt() override;
-  void ChartRecalculated() override;
+
+  // A new picture became WorkPicture: reset the scroll positions, size the picture view,
+  // show the size and path, clear the palette status bar and the swatch, show the table.
+  void PictureReplaced();
 
  protected:
   // Start-up and closing steps that other parts of the program fill in.
@@ -161,6 +164,9 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
   void HideSplash();
   void FormClose();
   void ShowPaleteTableTexts(const PaleteTableTexts& texts);
+  void ShowMatching();
+  void ChartBuilt();
+  void ChartRecalculated();
   void ShowFinishedSize();
   void CB_VidNitkaChange();
   void ViewToggleClick(SkinnedButton* toggle);
@@ -176,6 +182,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
 
   ChartModel model_;
   ChartSettings settings_;
+  ChartSession session_{model_, settings_, this};
   ButtonFaces faces_;
   MessageBoxMessenger messageBoxes_{this};
   Messenger* messenger_ = &messageBoxes_;

@@ -9,6 +9,7 @@
 #include "app/skinned_button.h"
 #include "app/status_panels.h"
 #include "core/chart/chart_build.h"
+#include "core/chart/chart_session.h"
 
 namespace kanvista {
 
@@ -19,9 +20,19 @@ MatchOptions TForm1::CurrentMatchOptions() const {
   return options;
 }
 
-void TForm1::MatchThreads() {
-  PaleteTableTexts texts;
-  if (!kanvista::MatchThreads(model_, settings_, CurrentMatchOptions(), texts)) return;
+void TForm1::ChartChanged(ChartChanges changes) {
+  if (changes.Has(ChartChange::Picture)) PictureReplaced();
+  if (changes.Has(ChartChange::Matching)) ShowMatching();
+  if (changes.Has(ChartChange::Cells))
+    ChartBuilt();
+  else if (changes.Has(ChartChange::Settings))
+    ChartRecalculated();
+}
+
+// Matching leaves the texts alone while there is no palette.
+void TForm1::ShowMatching() {
+  if (model_.PaleteItems.empty()) return;
+  const PaleteTableTexts& texts = session_.Texts();
   ShowPaleteTableTexts(texts);
   statusBar1_->SetPanelText(2, QString::fromStdString(texts.costPanel));
   statusBar1_->SetPanelText(4, QString::fromStdString(texts.similarityPanel));
@@ -81,7 +92,7 @@ void TForm1::ChartRecalculated() {
 }
 
 void TForm1::CB_VidNitkaChange() {
-  MatchThreads();
+  session_.SetMatching(CurrentMatchOptions());
   sgPaleteTable_->viewport()->update();
 }
 
@@ -90,7 +101,7 @@ void TForm1::ViewToggleClick(SkinnedButton* toggle) {
   toggle->ButtonRelease();
   // Not yet here: UpdateGridZoom and the repaint of PB_Setka, for Im15 also the preview zoom,
   // and the check that not all toggles are off (CheckViewToggles). They land with the grid.
-  MatchThreads();
+  session_.SetMatching(CurrentMatchOptions());
   sgPaleteTable_->viewport()->update();
 }
 

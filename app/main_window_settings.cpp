@@ -122,6 +122,7 @@ void TForm1::ApplyStoredLayout(const StoredLayout& layout) {
                                               main.SB4, main.SB5, main.SB6};
   for (std::size_t i = 0; i < states.size(); ++i)
     viewToggles_[std::size_t(kToggleOfStoredValue[i])]->SetTag(states[i]);
+  session_.SetMatching(CurrentMatchOptions());
   SetImageStrVisible(main.ImageStr);
   trackBarW_->setValue(main.TrackBarW);
   SetTrackBarWMoved(main.PanelTrackBarW);

@@ -113,12 +113,12 @@ void DrawKalibrGrid(QImage& image, int cellPixels) {
   }
 }
 
-TFormKalibr::TFormKalibr(ChartSettings& settings, ChartModel& model, ChartRefresh& refresh,
-                         Messenger& messenger, QWidget* parent)
+TFormKalibr::TFormKalibr(ChartSettings& settings, ChartSession& session, Messenger& messenger,
+                         QWidget* parent)
     : QDialog(parent),
       settings_(settings),
-      model_(model),
-      refresh_(refresh),
+      model_(session.Model()),
+      session_(session),
       messenger_(messenger),
       kalibrGrid_(kGridImageWidth, kGridImageHeight, QImage::Format_RGB32) {
   setObjectName("TFormKalibr");
@@ -283,7 +283,7 @@ void TFormKalibr::Button3Click() {
     if (auto* edit = spinBox->findChild<QLineEdit*>())
       edit->setText(QString::number(spinBox->value()));
   if (!CheckChartLoaded(model_, messenger_) && openPicture_) openPicture_();
-  RecalcChart(model_, refresh_);
+  session_.RecalcChart();
   accept();
 }
 

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "core/base/chart_settings.h"
-#include "core/chart/chart_build.h"
 #include "core/chart/chart_model.h"
+#include "core/chart/chart_session.h"
 
 class QFrame;
 class QLabel;
@@ -36,8 +36,8 @@ class TFormKalibr : public QDialog {
   static constexpr int kMinKalibrKoeff = 2;
   static constexpr int kMaxKalibrKoeff = 20;
 
-  TFormKalibr(ChartSettings& settings, ChartModel& model, ChartRefresh& refresh,
-              Messenger& messenger, QWidget* parent = nullptr);
+  TFormKalibr(ChartSettings& settings, ChartSession& session, Messenger& messenger,
+              QWidget* parent = nullptr);
 
   // The settings dialog whose edits "Готово" refreshes.
   void SetFormNastr(TFormNastr* formNastr) { formNastr_ = formNastr; }
@@ -63,7 +63,7 @@ class TFormKalibr : public QDialog {
 
   ChartSettings& settings_;
   ChartModel& model_;
-  ChartRefresh& refresh_;
+  ChartSession& session_;
   Messenger& messenger_;
   TFormNastr* formNastr_ = nullptr;
   std::function<void()> openPicture_;

@@ -55,12 +55,12 @@ bool InRange(std::optional<std::int32_t> value, std::int32_t low, std::int32_t h
 
 QString KrestMmText(double krestMm) { return QString::fromStdString(FormatFixed(krestMm, 15, 2)); }
 
-TFormNastr::TFormNastr(ChartSettings& settings, ChartModel& model, ChartRefresh& refresh,
-                       Messenger& messenger, QWidget* parent)
+TFormNastr::TFormNastr(ChartSettings& settings, ChartSession& session, Messenger& messenger,
+                       QWidget* parent)
     : QDialog(parent),
       settings_(settings),
-      model_(model),
-      refresh_(refresh),
+      model_(session.Model()),
+      session_(session),
       messenger_(messenger) {
   setObjectName("TFormNastr");
   setWindowTitle("Настройка");
@@ -181,7 +181,7 @@ void TFormNastr::Button2Click() {
   settings_.Koeff_pogr = *koeffPogr;
   settings_.Motok_stoim = *motokStoim;
   settings_.Motok_m = *motokM;
-  RecalcChart(model_, refresh_);
+  session_.RecalcChart();
   accept();
 }
 

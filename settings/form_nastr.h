@@ -3,8 +3,8 @@
 #include <QDialog>
 
 #include "core/base/chart_settings.h"
-#include "core/chart/chart_build.h"
 #include "core/chart/chart_model.h"
+#include "core/chart/chart_session.h"
 
 class QLineEdit;
 class QPushButton;
@@ -38,8 +38,8 @@ class TFormNastr : public QDialog {
   Q_OBJECT
 
  public:
-  TFormNastr(ChartSettings& settings, ChartModel& model, ChartRefresh& refresh,
-             Messenger& messenger, QWidget* parent = nullptr);
+  TFormNastr(ChartSettings& settings, ChartSession& session, Messenger& messenger,
+             QWidget* parent = nullptr);
 
   // The wizard that "Мастер калибровки" opens.
   void SetFormKalibr(TFormKalibr* formKalibr) { formKalibr_ = formKalibr; }
@@ -56,7 +56,7 @@ class TFormNastr : public QDialog {
  private:
   ChartSettings& settings_;
   ChartModel& model_;
-  ChartRefresh& refresh_;
+  ChartSession& session_;
   Messenger& messenger_;
   TFormKalibr* formKalibr_ = nullptr;
 

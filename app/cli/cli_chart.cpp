@@ -2,7 +2,7 @@
 #include "app/cli/cli_messenger.h"
 #include "app/cli/cli_reduction_options.h"
 #include "core/base/program_folder.h"
-#include "core/chart/chart_build.h"
+#include "core/chart/chart_session.h"
 #include "core/chart/chart_threads.h"
 #include "core/chart/picture_intake.h"
 #include "core/reduction/color_reduction.h"
@@ -78,17 +78,26 @@ std::optional<ChartRequest> ParseChartArgs(const std::vector<std::string>& args,
   return request;
 }
 
-// The values the settings store gives a first run.
-ChartSettings LoadDefaultSettings() {
-  ChartSettings settings;
-  settings.nitka = 2;
-  settings.PrCol = 7;
-  settings.Krest_mm = 1.852;
-  settings.Motok_m = 48;
-  settings.Motok_stoim = 80;
-  settings.Koeff_pogr = 1;
-  return settings;
-}
+// The reduction dialog closed with the choices of the command line.
+class ChoicesReducer : public PictureReducer {
+ public:
+  ChoicesReducer(const ReductionChoices& choices, std::ostream& err)
+      : choices_(choices), err_(err) {}
+
+  std::optional<Raster> ReduceColors(const Raster& source) override {
+    IndexedPicture reduced;
+    const ReductionStatus status = ReducePicture(source, choices_, reduced);
+    if (status != ReductionStatus::Ok) {
+      err_ << "kanvista-chart: " << ReductionStatusText(status) << '\n';
+      return std::nullopt;
+    }
+    return ToRaster(reduced);
+  }
+
+ private:
+  ReductionChoices choices_;
+  std::ostream& err_;
+};
 
 void PrintRow(const PaleteTableRow& row, std::ostream& out) {
   for (std::size_t column = 0; column < row.size(); ++column)
@@ -119,36 +128,21 @@ int RunChartIn(const std::string& programFolder, const std::vector<std::string>&
   const std::optional<ChartRequest> request = ParseChartArgs(args, err);
   if (!request) return 2;
   StreamMessenger messenger(err);
-  std::optional<LoadedPicture> loaded = LoadPictureFile(request->picture, messenger);
-  if (!loaded) return 1;
-  if (loaded->needsReduction) {
-    // The choices the reduction dialog would be closed with.
-    IndexedPicture reduced;
-    const ReductionStatus status = ReducePicture(loaded->picture, request->reduction, reduced);
-    if (status != ReductionStatus::Ok) {
-      err << "kanvista-chart: " << ReductionStatusText(status) << '\n';
-      messenger.Error(kMsgPictureNotLoaded);
-      return 1;
-    }
-    loaded->picture = ToRaster(reduced);
-  }
+  ChoicesReducer reducer(request->reduction, err);
+  std::optional<Raster> picture = IntakePicture(request->picture, reducer, messenger);
+  if (!picture) return 1;
 
   ChartModel model;
   model.ProgramFolder = programFolder;
-  model.WorkPicture = std::move(loaded->picture);
-  model.ChartWidth = model.WorkPicture.width;
-  model.ChartHeight = model.WorkPicture.height;
-  if (!BuildPaleteAndCells(model.WorkPicture, model.PaleteItems, model.ChartCells)) {
-    messenger.Error(kMsgChartBuildFailed);
-    return 1;
-  }
   // A missing or damaged catalogue is reported and leaves every colour without a thread,
   // as in the program.
   LoadColorTable(model, messenger);
+  const ChartSettings settings = FirstRunSettings();
+  ChartSession session(model, settings);
+  session.SetMatching(request->match);
+  if (!session.TakePicture(std::move(*picture), request->picture, messenger)) return 1;
 
-  const ChartSettings settings = LoadDefaultSettings();
-  PaleteTableTexts texts;
-  MatchThreads(model, settings, request->match, texts);
+  const PaleteTableTexts& texts = session.Texts();
   for (const PaleteTableRow& row : texts.rows) PrintRow(row, out);
   out << '\n' << texts.costPanel << '\n' << texts.similarityPanel << '\n';
   ExplainUnmatched(model, settings.PrCol, err);

@@ -18,4 +18,18 @@ struct ChartSettings {
   std::string LastFileName;       // picture path the store held at start
 };
 
+// The values of a first run, before the settings store holds any: 2 strands, 7 % tolerance,
+// 1,852 mm stitches, 48 m skeins at 80 each.
+inline ChartSettings FirstRunSettings() {
+  ChartSettings settings;
+  settings.KoeffWHCells = 7;
+  settings.Krest_mm = 1.852;
+  settings.nitka = 2;
+  settings.PrCol = 7;
+  settings.Motok_m = 48;
+  settings.Motok_stoim = 80;
+  settings.Koeff_pogr = 1;
+  return settings;
+}
+
 }  // namespace kanvista

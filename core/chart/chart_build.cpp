@@ -5,9 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
-#include "core/base/messenger.h"
 #include "core/text/number_format.h"
 
 namespace kanvista {
@@ -114,28 +112,6 @@ bool BuildPaleteAndCells(const Raster& picture, std::vector<TPaleteItem>& palete
   }
   palete = std::move(items);
   return true;
-}
-
-bool BuildChart(ChartModel& model, ChartRefresh& refresh, Messenger& messenger) {
-  refresh.SetBusy(true);
-  try {
-    // On failure the palette and the cells stay as they were.
-    if (!BuildPaleteAndCells(model.WorkPicture, model.PaleteItems, model.ChartCells))
-      throw std::bad_alloc();
-    refresh.MatchThreads();
-    refresh.ChartBuilt();
-  } catch (const std::exception&) {
-    refresh.SetBusy(false);
-    messenger.Error(kMsgChartBuildFailed);
-    return false;
-  }
-  refresh.SetBusy(false);
-  return true;
-}
-
-void RecalcChart(ChartModel& /*model*/, ChartRefresh& refresh) {
-  refresh.MatchThreads();
-  refresh.ChartRecalculated();
 }
 
 std::string FinishedSizeCmText(int cells, double krestMm) {

@@ -90,29 +90,25 @@ std::optional<LoadedPicture> LoadPictureFile(const std::string& path, Messenger&
   return loaded;
 }
 
-void OpenPicture(ChartModel& model, IntakeHost& host, ChartRefresh& refresh, Messenger& messenger) {
+std::optional<Raster> IntakePicture(const std::string& path, PictureReducer& reducer,
+                                    Messenger& messenger) {
+  std::optional<LoadedPicture> loaded = LoadPictureFile(path, messenger);
+  if (!loaded) return std::nullopt;
+  if (!loaded->needsReduction) return std::move(loaded->picture);
+  std::optional<Raster> reduced = reducer.ReduceColors(loaded->picture);
+  if (!reduced || reduced->Empty()) {
+    messenger.Error(kMsgPictureNotLoaded);
+    return std::nullopt;
+  }
+  return reduced;
+}
+
+void OpenPicture(ChartSession& session, IntakeHost& host, Messenger& messenger) {
   const std::optional<std::string> path = host.ChoosePictureToOpen();
   if (!path) return;
-  std::optional<LoadedPicture> loaded = LoadPictureFile(*path, messenger);
-  if (!loaded) return;
-
-  if (loaded->needsReduction) {
-    std::optional<Raster> reduced = host.ReduceColors(loaded->picture);
-    if (!reduced || reduced->Empty()) {
-      messenger.Error(kMsgPictureNotLoaded);
-      return;
-    }
-    model.WorkPicture = std::move(*reduced);
-  } else {
-    model.WorkPicture = std::move(loaded->picture);
-  }
-
-  model.ChartWidth = model.WorkPicture.width;
-  model.ChartHeight = model.WorkPicture.height;
-  model.PicturePath = *path;
-  model.SelectedPaleteNumber = 1;
-  host.PictureReplaced();
-  BuildChart(model, refresh, messenger);
+  std::optional<Raster> picture = IntakePicture(*path, host, messenger);
+  if (!picture) return;
+  session.TakePicture(std::move(*picture), *path, messenger);
 }
 
 void SavePicture(const ChartModel& model, IntakeHost& host, Messenger& messenger) {

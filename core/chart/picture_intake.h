@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/base/raster.h"
-#include "core/chart/chart_build.h"
 #include "core/chart/chart_model.h"
+#include "core/chart/chart_session.h"
 
 namespace kanvista {
 
@@ -45,22 +45,29 @@ struct LoadedPicture {
 // Reports through the messenger and returns nothing on any failure.
 std::optional<LoadedPicture> LoadPictureFile(const std::string& path, Messenger& messenger);
 
-// What opening and saving a picture needs from the windows.
-class IntakeHost {
+// Reduces the colours of a picture that needs it: the reduction dialog, or the options of the
+// command line. Nothing when cancelled or failed.
+class PictureReducer {
  public:
-  virtual ~IntakeHost() = default;
+  virtual ~PictureReducer() = default;
+  virtual std::optional<Raster> ReduceColors(const Raster& source) = 0;
+};
+
+// What opening and saving a picture asks the user.
+class IntakeHost : public PictureReducer {
+ public:
   virtual std::optional<std::string> ChoosePictureToOpen() = 0;
   virtual std::optional<std::string> ChoosePictureToSave() = 0;
-  // Runs the colour-reduction dialog on `source`; the result when it closes with OK.
-  virtual std::optional<Raster> ReduceColors(const Raster& source) = 0;
-  // A new picture became WorkPicture: reset the scroll positions, size the picture view,
-  // show the size and path, clear the palette status bar and the swatch, show the table.
-  virtual void PictureReplaced() {}
 };
+
+// The picture of `path` as a chart takes it: loaded and checked, then reduced when it needs
+// it. Reports through the messenger and returns nothing on any failure.
+std::optional<Raster> IntakePicture(const std::string& path, PictureReducer& reducer,
+                                    Messenger& messenger);
 
 // Opens a picture the user picks and builds its chart. Every failure before the picture is
 // taken leaves the previous chart as it was.
-void OpenPicture(ChartModel& model, IntakeHost& host, ChartRefresh& refresh, Messenger& messenger);
+void OpenPicture(ChartSession& session, IntakeHost& host, Messenger& messenger);
 
 // Saves WorkPicture as a 24-bit BMP the user names.
 void SavePicture(const ChartModel& model, IntakeHost& host, Messenger& messenger);

@@ -217,9 +217,9 @@ class WiredMainWindowTest : public testing::Test {
   WiredForm form;
   TFormAbout about{&form};
   TFormButtons buttons;
-  TFormKalibr kalibr{form.Settings(), form.Model(), form, messages, &form};
+  TFormKalibr kalibr{form.Settings(), form.Session(), messages, &form};
   TFormRedPalete redPalete{form.Model(), messages, &form};
-  TFormNastr nastr{form.Settings(), form.Model(), form, messages, &form};
+  TFormNastr nastr{form.Settings(), form.Session(), messages, &form};
   TFormConvert convert{messages, &form};
 };
 

@@ -4,7 +4,9 @@
 
 #include <random>
 
+#include "core/chart/chart_session.h"
 #include "support/case_name.h"
+#include "support/chart_change_recorder.h"
 
 #include "support/message_recorder.h"
 
@@ -97,29 +99,27 @@ TEST(BuildChartTest, MoreThan256ColoursFailsAndKeepsTheModel) {
   ChartModel model;
   model.PaleteItems = {TPaleteItem{42, -1, 0, 1, 0, 0}};
   model.WorkPicture = picture;
-  ChartRefresh refresh;
+  const ChartSettings settings;
+  ChartSession session(model, settings);
   test::MessageRecorder messages;
-  EXPECT_FALSE(BuildChart(model, refresh, messages));
+  EXPECT_FALSE(session.BuildChart(messages));
   EXPECT_EQ(messages.Last(), "Ошибка загрузки графического файла.");
   ASSERT_EQ(model.PaleteItems.size(), 1u);
   EXPECT_EQ(model.PaleteItems[0].Color, 42u);
 }
 
 TEST(BuildChartTest, RunsMatchingThenTheViewsUnderTheBusyCursor) {
-  struct Recorder : ChartRefresh {
-    std::vector<std::string> steps;
-    void SetBusy(bool busy) override { steps.push_back(busy ? "busy" : "normal"); }
-    void MatchThreads() override { steps.push_back("match"); }
-    void ChartBuilt() override { steps.push_back("built"); }
-    void ChartRecalculated() override { steps.push_back("recalculated"); }
-  } refresh;
+  test::ChartChangeRecorder refresh;
   ChartModel model;
   model.WorkPicture = RowOf({1, 2});
+  const ChartSettings settings;
+  ChartSession session(model, settings, &refresh);
+  session.AddObserver(refresh);
   test::MessageRecorder messages;
-  ASSERT_TRUE(BuildChart(model, refresh, messages));
+  ASSERT_TRUE(session.BuildChart(messages));
   EXPECT_EQ(refresh.steps, (std::vector<std::string>{"busy", "match", "built", "normal"}));
   refresh.steps.clear();
-  RecalcChart(model, refresh);
+  session.RecalcChart();
   EXPECT_EQ(refresh.steps, (std::vector<std::string>{"match", "recalculated"}));
   EXPECT_TRUE(messages.Empty());
 }

@@ -226,14 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
 struct FakeHost : IntakeHost {
   std::optional<std::string> openPath, savePath;
   std::optional<Raster> reduction;
-  int reductions = 0, replaced = 0;
+  int reductions = 0;
   std::optional<std::string> ChoosePictureToOpen() override { return openPath; }
   std::optional<std::string> ChoosePictureToSave() override { return savePath; }
   std::optional<Raster> ReduceColors(const Raster&) override {
     ++reductions;
     return reduction;
   }
-  void PictureReplaced() override { ++replaced; }
 };
 
 TEST_F(IntakeTest, SaveWritesA24BitBmpAndAsksBeforeReplacing) {
@@ -278,8 +277,9 @@ TEST_F(IntakeTest, CancelledOpeningChangesNothing) {
   ChartModel model;
   model.PicturePath = "before.gif";
   FakeHost host;
-  ChartRefresh refresh;
-  OpenPicture(model, host, refresh, messages);
+  const ChartSettings settings;
+  ChartSession session(model, settings);
+  OpenPicture(session, host, messages);
   EXPECT_TRUE(messages.Empty());
   EXPECT_EQ(model.PicturePath, "before.gif");
 }

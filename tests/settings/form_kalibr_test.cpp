@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "chart_refresh_recorder.h"
 #include "settings/form_nastr.h"
 #include "support/case_name.h"
+#include "support/chart_change_recorder.h"
 #include "support/message_recorder.h"
 
 namespace kanvista {
@@ -24,6 +24,7 @@ const QString kStrandsSentence = "Я вышиваю в" + QString(24, ' ');
 class FormKalibrTest : public testing::Test {
  protected:
   FormKalibrTest() {
+    session_.AddObserver(refresh_);
     settings_.nitka = 2;
     settings_.PrCol = 7;
     form_.SetFormNastr(&nastr_);
@@ -54,11 +55,12 @@ class FormKalibrTest : public testing::Test {
 
   ChartSettings settings_;
   ChartModel model_;
-  test::ChartRefreshRecorder refresh_;
+  test::ChartChangeRecorder refresh_{test::ChartChangeRecorder::WindowStepNames()};
+  ChartSession session_{model_, settings_};
   MessageRecorder messages_;
   std::size_t messagesAtOpen_ = 0;
-  TFormNastr nastr_{settings_, model_, refresh_, messages_};
-  TFormKalibr form_{settings_, model_, refresh_, messages_};
+  TFormNastr nastr_{settings_, session_, messages_};
+  TFormKalibr form_{settings_, session_, messages_};
 };
 
 TEST_F(FormKalibrTest, ShowFillsThePagesFromTheSettings) {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "chart_refresh_recorder.h"
 #include "support/case_name.h"
+#include "support/chart_change_recorder.h"
 #include "support/message_recorder.h"
 
 namespace kanvista {
@@ -21,6 +21,7 @@ constexpr const char* kEditNames[] = {"EditKoeffWHCells", "EditKrestWH_mm", "Edi
 class FormNastrTest : public testing::Test {
  protected:
   FormNastrTest() {
+    session_.AddObserver(refresh_);
     settings_.nitka = 2;
     settings_.PrCol = 7;
   }
@@ -32,9 +33,10 @@ class FormNastrTest : public testing::Test {
 
   ChartSettings settings_;
   ChartModel model_;
-  test::ChartRefreshRecorder refresh_;
+  test::ChartChangeRecorder refresh_{test::ChartChangeRecorder::WindowStepNames()};
+  ChartSession session_{model_, settings_};
   MessageRecorder messages_;
-  TFormNastr form_{settings_, model_, refresh_, messages_};
+  TFormNastr form_{settings_, session_, messages_};
 };
 
 TEST_F(FormNastrTest, ShowFillsTheEditsFromTheSettings) {

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "core/base/messenger.h"
-#include "core/chart/chart_build.h"
+#include "core/chart/chart_session.h"
 #include "core/codecs/picture_codecs.h"
 #include "tools/bench/bench_data.h"
 
@@ -38,10 +38,11 @@ void Build(benchmark::State& state, Raster picture) {
   model.ChartWidth = picture.width;
   model.ChartHeight = picture.height;
   model.WorkPicture = std::move(picture);
-  ChartRefresh refresh;
+  const ChartSettings settings = FirstRunSettings();
+  ChartSession session(model, settings);
   SilentMessenger messenger;
   for (auto _ : state) {
-    if (!BuildChart(model, refresh, messenger)) {
+    if (!session.BuildChart(messenger)) {
       state.SkipWithError("the chart was not built");
       break;
     }
