@@ -5,13 +5,13 @@
 
 #include "app/form_about.h"
 #include "app/form_buttons.h"
-#include "app/form_convert.h"
 #include "app/form_z.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
-#include "settings/form_kalibr.h"
-#include "settings/form_nastr.h"
-#include "settings/form_red_palete.h"
+#include "dialogs/form_convert.h"
+#include "dialogs/form_kalibr.h"
+#include "dialogs/form_nastr.h"
+#include "dialogs/form_red_palete.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

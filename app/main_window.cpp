@@ -21,7 +21,6 @@
 #include "app/app_version.h"
 #include "app/form_about.h"
 #include "app/form_buttons.h"
-#include "app/form_convert.h"
 #include "app/form_z.h"
 #include "app/picture_view.h"
 #include "app/resources.h"
@@ -31,9 +30,11 @@
 #include "core/base/program_folder.h"
 #include "core/chart/chart_threads.h"
 #include "core/threads/color_table_file.h"
-#include "settings/form_kalibr.h"
-#include "settings/form_nastr.h"
-#include "settings/form_red_palete.h"
+#include "dialogs/form_convert.h"
+#include "dialogs/form_kalibr.h"
+#include "dialogs/form_nastr.h"
+#include "dialogs/form_red_palete.h"
+#include "gui/busy_cursor.h"
 
 namespace kanvista {
 namespace {
@@ -398,12 +399,7 @@ void TForm1::PictureReplaced() {
 
 // --- Busy pointer ------------------------------------------------------------------
 
-void TForm1::SetBusy(bool busy) {
-  if (busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
-    QApplication::restoreOverrideCursor();
-}
+void TForm1::SetBusy(bool busy) { SetBusyCursor(busy); }
 
 // --- Closing -----------------------------------------------------------------------
 

@@ -7,28 +7,19 @@
 #include <QSlider>
 #include <QTableWidget>
 
-#include "app/form_convert.h"
 #include "app/main_window.h"
 #include "app/skinned_button.h"
 #include "core/base/color.h"
+#include "dialogs/form_convert.h"
+#include "dialogs/form_red_palete.h"
+#include "gui/qt_color.h"
 #include "settings/file_settings_store.h"
-#include "settings/form_red_palete.h"
 #include "settings/settings_persistence.h"
 
 namespace kanvista {
 namespace {
 
 const QColor kAttentionRed(255, 0, 0);
-
-QColor ToQColor(std::int32_t color) {
-  const ColorValue value = ColorValue(color);
-  return QColor(RedOf(value), GreenOf(value), BlueOf(value));
-}
-
-std::int32_t ToColorValue(const QColor& color) {
-  return std::int32_t(MakeColor(std::uint8_t(color.red()), std::uint8_t(color.green()),
-                                std::uint8_t(color.blue())));
-}
 
 // The view toggles in the order of the stored values SB1 .. SB6, as indexes into
 // ViewToggles() (Im10 .. Im15): SB1 Im11, SB2 Im10, SB3 Im13, SB4 Im12, SB5 Im14, SB6 Im15.

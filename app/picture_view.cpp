@@ -3,15 +3,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-namespace kanvista {
+#include "gui/raster_image.h"
 
-QImage ImageOfRaster(const Raster& raster) {
-  if (raster.Empty()) return {};
-  QImage image(raster.width, raster.height, QImage::Format_RGB888);
-  const std::size_t rowBytes = std::size_t(raster.width) * 3;
-  for (int y = 0; y < raster.height; ++y) std::copy_n(raster.Row(y), rowBytes, image.scanLine(y));
-  return image;
-}
+namespace kanvista {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);

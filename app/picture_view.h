@@ -25,7 +25,4 @@ class PictureView : public QWidget {
   QImage picture_;
 };
 
-// The raster as a 24-bit image (Raster rows are packed R, G, B without padding).
-QImage ImageOfRaster(const Raster& raster);
-
 }  // namespace kanvista

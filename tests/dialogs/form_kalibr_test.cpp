@@ -1,4 +1,4 @@
-#include "settings/form_kalibr.h"
+#include "dialogs/form_kalibr.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/form_nastr.h"
+#include "dialogs/form_nastr.h"
 #include "support/case_name.h"
 #include "support/chart_change_recorder.h"
 #include "support/message_recorder.h"

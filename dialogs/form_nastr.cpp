@@ -1,4 +1,4 @@
-#include "settings/form_nastr.h"
+#include "dialogs/form_nastr.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -13,7 +13,7 @@
 #include "core/base/messenger.h"
 #include "core/text/number_format.h"
 #include "core/text/number_parse.h"
-#include "settings/form_kalibr.h"
+#include "dialogs/form_kalibr.h"
 
 namespace kanvista {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/form_nastr.h"
+#include "dialogs/form_nastr.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -14,7 +14,7 @@ class QtApplication : public testing::Environment {
 
  private:
   int argc_ = 1;
-  char name_[32] = "settings_dialog_tests";
+  char name_[32] = "dialog_tests";
   char* argv_[2] = {name_, nullptr};
   std::unique_ptr<QApplication> application_;
 };

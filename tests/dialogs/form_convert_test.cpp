@@ -1,4 +1,4 @@
-#include "app/form_convert.h"
+#include "dialogs/form_convert.h"
 
 #include <gtest/gtest.h>
 

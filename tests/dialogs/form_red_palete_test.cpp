@@ -1,4 +1,4 @@
-#include "settings/form_red_palete.h"
+#include "dialogs/form_red_palete.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "settings/form_red_palete.h"
+#include "dialogs/form_red_palete.h"
 
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -17,6 +17,7 @@
 #include "core/chart/chart_model.h"
 #include "core/chart/chart_threads.h"
 #include "core/threads/color_table_file.h"
+#include "gui/qt_color.h"
 
 namespace kanvista {
 namespace {
@@ -53,11 +54,6 @@ std::string* TextField(TColorTable& thread, int column) {
 
 const std::string* TextField(const TColorTable& thread, int column) {
   return TextField(const_cast<TColorTable&>(thread), column);
-}
-
-QColor ToQColor(std::int32_t value) {
-  const ColorValue color = ColorValue(value);
-  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
 // The table: typing in the swatch column edits the DMC column, a double-click there is the

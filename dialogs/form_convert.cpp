@@ -1,4 +1,4 @@
-#include "app/form_convert.h"
+#include "dialogs/form_convert.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,27 +13,11 @@
 #include <exception>
 
 #include "core/base/messenger.h"
+#include "gui/busy_cursor.h"
+#include "gui/raster_image.h"
 
 namespace kanvista {
 namespace {
-
-// The busy cursor for as long as it lives.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-QPixmap PixmapOf(const Raster& picture, qreal devicePixelRatio) {
-  const QImage image(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
-                     QImage::Format_RGB888);
-  QPixmap pixmap = QPixmap::fromImage(image.copy());
-  // One device pixel per picture pixel, also on a scaled screen.
-  pixmap.setDevicePixelRatio(devicePixelRatio);
-  return pixmap;
-}
 
 QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items, int start) {
   auto* list = new QComboBox(parent);

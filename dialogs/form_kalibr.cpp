@@ -1,4 +1,4 @@
-#include "settings/form_kalibr.h"
+#include "dialogs/form_kalibr.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "core/base/messenger.h"
-#include "settings/form_nastr.h"
+#include "dialogs/form_nastr.h"
 
 namespace kanvista {
 namespace {
