@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/base/messenger.h"
 
@@ -89,6 +90,51 @@ class Reader {
     if (Get(name, 0, value)) field = value >= 0 && value <= kMaxColor ? value : 0;
   }
 
+  // The visit of the key tables below.
+  void Integer(const std::string& name, std::int32_t fallback, std::int32_t low, std::int32_t high,
+               std::int32_t& field) {
+    Take(name, fallback, low, high, field);
+  }
+  void Text(const std::string& name, const std::string& fallback, std::string& field) {
+    Take(name, fallback, field);
+  }
+  void Flag(const std::string& name, bool fallback, bool& field) { Take(name, fallback, field); }
+  void Color(const std::string& name, std::int32_t& field) { TakeColor(name, field); }
+  void Fixed4(const std::string& name, double fallback, double low, double high, double& field) {
+    double value = 0;
+    if (Get(name, fallback, value)) field = std::clamp(value, low, high);
+  }
+  // Button states are 0 to 3; any other draws no face at all, so it becomes 0 (off).
+  void ButtonState(const std::string& name, std::int32_t& field) {
+    std::int32_t state = 0;
+    if (Get(name, kToggleOn, state)) field = state >= 0 && state <= kToggleOn ? state : 0;
+  }
+  // Radio buttons: selecting one deselects the other.
+  void RadioPair(const char* firstName, const char* secondName, bool& first, bool& second) {
+    bool selected = false;
+    if (Get(firstName, true, selected)) {
+      first = selected;
+      if (selected) second = false;
+    }
+    if (Get(secondName, false, selected)) {
+      second = selected;
+      if (selected) first = false;
+    }
+  }
+  void FontStyle(const std::string& name, std::int32_t& field) {
+    std::int32_t style = 0;
+    if (Get(name, 0, style)) field = style & 15;
+  }
+  // Only a printer that is installed is taken.
+  void Printer(const std::string& name, const std::vector<std::string>& installed,
+               std::string& field) {
+    std::string printer;
+    if (Get(name, std::string(), printer) && !printer.empty() &&
+        std::find(installed.begin(), installed.end(), printer) != installed.end())
+      field = printer;
+  }
+  void WriteOnly(const std::string& /*name*/, const char* /*value*/) {}
+
  private:
   bool Read(const std::string& name, std::string& value) { return store_.ReadString(name, value); }
   bool Read(const std::string& name, std::int32_t& value) {
@@ -139,122 +185,6 @@ void TakeWindow(Reader& reader, const char* prefix, std::int32_t defaultWidth,
               kMaxCoordinate, top);
 }
 
-void LoadOptions(Reader& reader, ChartSettings& settings) {
-  reader.Open(kKeyOptions, false);
-  reader.Take("LastFileName", std::string(), settings.LastFileName);
-  // Down to 2, the smallest cell the calibration wizard sets.
-  reader.Take("KoeffWHCells", 7, 2, 20, settings.KoeffWHCells);
-  double krestMm = 0;
-  if (reader.Get("Krest_mm", 1.852, krestMm)) settings.Krest_mm = std::clamp(krestMm, 1.0, 5.0);
-  reader.Take("nitka", 2, 1, 10, settings.nitka);
-  reader.Take("PrCol", 7, 0, 50, settings.PrCol);
-  reader.Close();
-}
-
-void LoadPreview(Reader& reader, const SettingsEnvironment& environment, PreviewLayout& preview) {
-  reader.Open(kKeyPreview, true);
-  reader.Take("CB_Preview2", 3, 0, kZoomItems - 1, preview.CB_Preview2);
-  TakeWindow(reader, "FPreview", environment.screenWidth - 20, environment.screenHeight - 20, 640,
-             480, Placement::Centred, environment, preview.FPreview_w, preview.FPreview_h,
-             preview.FPreview_l, preview.FPreview_t);
-  reader.Close();
-}
-
-void LoadMainWindow(Reader& reader, const SettingsEnvironment& environment,
-                    MainWindowLayout& main) {
-  reader.Open(kKeyColorTable, false);
-  // At least 640 x 480: the palette pane alone needs 632 pixels across.
-  TakeWindow(reader, "F1", environment.screenWidth, environment.screenHeight - 25, 640, 480,
-             Placement::TopLeft, environment, main.F1_w, main.F1_h, main.F1_l, main.F1_t);
-  reader.Take("P_PaleteTable_h", main.F1_h / 4, 140, main.F1_h, main.P_PaleteTable_h);
-  reader.Take("Panel01_h", main.F1_h / 3, 100, main.F1_h, main.Panel01_h);
-  reader.Take("P_Original_w", main.F1_w / 3, 230, main.F1_w, main.P_Original_w);
-  reader.Take("CB_Setka", 2, 0, kGridZoomItems - 1, main.CB_Setka);
-  reader.Take("CB_Preview", 3, 0, kZoomItems - 1, main.CB_Preview);
-  reader.Take("CB_VidNitka", 1, 0, kBrandItems - 1, main.CB_VidNitka);
-  reader.TakeColor("ColorDialogPalete", main.ColorDialogPalete);
-  reader.Take("OpenDial1", environment.programFolder + "Images/.", main.OpenDial1);
-  const std::string exportFolder = environment.programFolder + "Export/.";
-  reader.Take("SaveDial1", exportFolder, main.SaveDial1);
-  reader.Take("SaveDial2", exportFolder, main.SaveDial2);
-  reader.Take("SaveDial3", exportFolder, main.SaveDial3);
-  // Button states are 0 to 3; any other draws no face at all, so it becomes 0 (off).
-  std::int32_t* const toggles[] = {&main.SB1, &main.SB2, &main.SB3,
-                                   &main.SB4, &main.SB5, &main.SB6};
-  for (std::size_t i = 0; i < 6; ++i) {
-    std::int32_t state = 0;
-    if (reader.Get(NumberedName("SB", i + 1), kToggleOn, state))
-      *toggles[i] = state >= 0 && state <= kToggleOn ? state : 0;
-  }
-  reader.Take("ImageStr", true, main.ImageStr);
-  reader.Take("TrackBarW", 7, 0, 10, main.TrackBarW);
-  reader.Take("PanelTrackBarW", false, main.PanelTrackBarW);
-  reader.Close();
-}
-
-void LoadPaleteTable(Reader& reader, PaleteTableLayout& table) {
-  reader.Open(kKeyTablePalete, false);
-  TakeColumnWidths(reader, std::size_t(kPaleteTableColumns), kPaleteTableWidths, table.C);
-  reader.Close();
-}
-
-void LoadRedPalete(Reader& reader, const SettingsEnvironment& environment,
-                   RedPaleteLayout& editor) {
-  reader.Open(kKeyColorTable, false);
-  TakeColumnWidths(reader, kColorTableColumns, kColorTableWidths, editor.C);
-  TakeWindow(reader, "FormRedPalete", std::min(environment.screenWidth, 800), 350, 650, 280,
-             Placement::Centred, environment, editor.FormRedPalete_w, editor.FormRedPalete_h,
-             editor.FormRedPalete_l, editor.FormRedPalete_t);
-  reader.TakeColor("ColorDial1", editor.ColorDial1);
-  reader.Close();
-}
-
-void LoadConvert(Reader& reader, const SettingsEnvironment& environment, ConvertLayout& convert) {
-  reader.Open(kKeyFormConvert, false);
-  TakeWindow(reader, "FormConvert", 750, 500, 620, 300, Placement::Centred, environment,
-             convert.FormConvert_w, convert.FormConvert_h, convert.FormConvert_l,
-             convert.FormConvert_t);
-  reader.Take("ComboBoxPalete", 6, 0, kPaleteItems - 1, convert.ComboBoxPalete);
-  reader.Take("ComboBoxColors", 2, 0, kColorCountItems - 1, convert.ComboBoxColors);
-  reader.Take("ComboBoxBlur", 6, 0, kDitherItems - 1, convert.ComboBoxBlur);
-  reader.Close();
-}
-
-void LoadPrint(Reader& reader, const SettingsEnvironment& environment, PrintLayout& print) {
-  reader.Open(kKeyFormPrint, false);
-  // Ed2 and ComboBoxdpi stay texts: the print dialog and the export check them when used.
-  reader.Take("Ed2", std::string("14"), print.Ed2);
-  reader.Take("SavePictureDialog1", environment.programFolder + "Export/.",
-              print.SavePictureDialog1);
-  reader.Take("ComboBoxdpi", std::string("600"), print.ComboBoxdpi);
-  // Radio buttons: selecting one deselects the other.
-  bool selected = false;
-  if (reader.Get("RB_01", true, selected)) {
-    print.RB_01 = selected;
-    if (selected) print.RB_02 = false;
-  }
-  if (reader.Get("RB_02", false, selected)) {
-    print.RB_02 = selected;
-    if (selected) print.RB_01 = false;
-  }
-  reader.Take("NPageLeft2", 15, 0, 50, print.NPageLeft2);
-  reader.Take("NPageRight2", 10, 0, 50, print.NPageRight2);
-  reader.Take("NPageTop2", 15, 0, 50, print.NPageTop2);
-  reader.Take("NPageBottom2", 10, 0, 50, print.NPageBottom2);
-  // No page holds a legend in letters beyond 512 points.
-  reader.Take("Leg_Font_Size", 12, 1, kMaxFontPoints, print.Leg_Font_Size);
-  reader.TakeColor("Leg_Font_Color", print.Leg_Font_Color);
-  std::int32_t style = 0;
-  if (reader.Get("Leg_Font_Style", 0, style)) print.Leg_Font_Style = style & 15;
-  reader.Take("Leg_Font_Name", std::string("Arial"), print.Leg_Font_Name);
-  std::string printer;
-  if (reader.Get("Printer_Name", std::string(), printer) && !printer.empty()) {
-    const auto& names = environment.printerNames;
-    if (std::find(names.begin(), names.end(), printer) != names.end()) print.Printer_Name = printer;
-  }
-  reader.Close();
-}
-
 // Writes one key after another; after the first failure it writes nothing more.
 class Writer {
  public:
@@ -291,23 +221,184 @@ class Writer {
     if (ok_) store_.WriteString(name, value);
   }
 
+  // The visit of the key tables below: only the value is written.
+  void Open(const char* path, bool /*canCreate*/) { Open(path); }
+  void Integer(const std::string& name, std::int32_t, std::int32_t, std::int32_t,
+               const std::int32_t& field) {
+    Put(name, field);
+  }
+  void Text(const std::string& name, const std::string&, const std::string& field) {
+    Put(name, field);
+  }
+  void Flag(const std::string& name, bool, const bool& field) { Put(name, field); }
+  void Color(const std::string& name, const std::int32_t& field) { Put(name, field); }
+  void Fixed4(const std::string& name, double, double, double, const double& field) {
+    PutFixed4(name, field);
+  }
+  void ButtonState(const std::string& name, const std::int32_t& field) { Put(name, field); }
+  void RadioPair(const char* firstName, const char* secondName, const bool& first,
+                 const bool& second) {
+    Put(firstName, first);
+    Put(secondName, second);
+  }
+  void FontStyle(const std::string& name, const std::int32_t& field) { Put(name, field); }
+  // With no printer installed there is no selected printer to name.
+  void Printer(const std::string& name, const std::vector<std::string>&, const std::string& field) {
+    if (!field.empty()) PutOptional(name, field);
+  }
+  void WriteOnly(const std::string& name, const char* value) { Put(name, value); }
+
  private:
   SettingsStore& store_;
   bool ok_ = true;
 };
+
+template <std::size_t N>
+void Columns(Writer& writer, std::size_t, const std::array<std::int32_t, N>&,
+             const std::vector<std::int32_t>& widths) {
+  writer.PutColumns(widths);
+}
+
+void TakeWindow(Writer& writer, const char* prefix, std::int32_t, std::int32_t, std::int32_t,
+                std::int32_t, Placement, const SettingsEnvironment&, const std::int32_t& width,
+                const std::int32_t& height, const std::int32_t& left, const std::int32_t& top) {
+  writer.PutWindow(prefix, width, height, left, top);
+}
+
+template <std::size_t N>
+void Columns(Reader& reader, std::size_t columns, const std::array<std::int32_t, N>& defaults,
+             std::vector<std::int32_t>& widths) {
+  TakeColumnWidths(reader, columns, defaults, widths);
+}
+
+// One table a key, in store order: the value's name, the field, its default and its range.
+// The reader takes each value into range, the writer writes the field; Io is Reader or
+// Writer, and the records are const for the writer.
+
+template <class Io, class Settings>
+void OptionsKey(Io& io, Settings& settings) {
+  const ChartSettings first = FirstRunSettings();
+  io.Open(kKeyOptions, false);
+  // Written for the file's older readers; nothing reads it back.
+  io.WriteOnly("PervZap", "+");
+  io.Text("LastFileName", std::string(), settings.LastFileName);
+  // Down to 2, the smallest cell the calibration wizard sets.
+  io.Integer("KoeffWHCells", first.KoeffWHCells, 2, 20, settings.KoeffWHCells);
+  io.Fixed4("Krest_mm", first.Krest_mm, 1.0, 5.0, settings.Krest_mm);
+  io.Integer("nitka", first.nitka, 1, 10, settings.nitka);
+  io.Integer("PrCol", first.PrCol, 0, 50, settings.PrCol);
+  io.Close();
+}
+
+template <class Io, class Layout>
+void PreviewKey(Io& io, const SettingsEnvironment& environment, Layout& preview) {
+  io.Open(kKeyPreview, true);
+  io.Integer("CB_Preview2", 3, 0, kZoomItems - 1, preview.CB_Preview2);
+  TakeWindow(io, "FPreview", environment.screenWidth - 20, environment.screenHeight - 20, 640, 480,
+             Placement::Centred, environment, preview.FPreview_w, preview.FPreview_h,
+             preview.FPreview_l, preview.FPreview_t);
+  io.Close();
+}
+
+template <class Io, class Layout>
+void MainWindowKey(Io& io, const SettingsEnvironment& environment, Layout& main) {
+  io.Open(kKeyColorTable, false);
+  // At least 640 x 480: the palette pane alone needs 632 pixels across.
+  TakeWindow(io, "F1", environment.screenWidth, environment.screenHeight - 25, 640, 480,
+             Placement::TopLeft, environment, main.F1_w, main.F1_h, main.F1_l, main.F1_t);
+  io.Integer("P_PaleteTable_h", main.F1_h / 4, 140, main.F1_h, main.P_PaleteTable_h);
+  io.Integer("Panel01_h", main.F1_h / 3, 100, main.F1_h, main.Panel01_h);
+  io.Integer("P_Original_w", main.F1_w / 3, 230, main.F1_w, main.P_Original_w);
+  io.Integer("CB_Setka", 2, 0, kGridZoomItems - 1, main.CB_Setka);
+  io.Integer("CB_Preview", 3, 0, kZoomItems - 1, main.CB_Preview);
+  io.Integer("CB_VidNitka", 1, 0, kBrandItems - 1, main.CB_VidNitka);
+  io.Color("ColorDialogPalete", main.ColorDialogPalete);
+  io.Text("OpenDial1", environment.programFolder + "Images/.", main.OpenDial1);
+  const std::string exportFolder = environment.programFolder + "Export/.";
+  io.Text("SaveDial1", exportFolder, main.SaveDial1);
+  io.Text("SaveDial2", exportFolder, main.SaveDial2);
+  io.Text("SaveDial3", exportFolder, main.SaveDial3);
+  io.ButtonState("SB1", main.SB1);
+  io.ButtonState("SB2", main.SB2);
+  io.ButtonState("SB3", main.SB3);
+  io.ButtonState("SB4", main.SB4);
+  io.ButtonState("SB5", main.SB5);
+  io.ButtonState("SB6", main.SB6);
+  io.Flag("ImageStr", true, main.ImageStr);
+  io.Integer("TrackBarW", 7, 0, 10, main.TrackBarW);
+  io.Flag("PanelTrackBarW", false, main.PanelTrackBarW);
+  io.Close();
+}
+
+template <class Io, class Layout>
+void PaleteTableKey(Io& io, Layout& table) {
+  io.Open(kKeyTablePalete, false);
+  Columns(io, std::size_t(kPaleteTableColumns), kPaleteTableWidths, table.C);
+  io.Close();
+}
+
+template <class Io, class Layout>
+void RedPaleteKey(Io& io, const SettingsEnvironment& environment, Layout& editor) {
+  io.Open(kKeyColorTable, false);
+  Columns(io, kColorTableColumns, kColorTableWidths, editor.C);
+  TakeWindow(io, "FormRedPalete", std::min(environment.screenWidth, 800), 350, 650, 280,
+             Placement::Centred, environment, editor.FormRedPalete_w, editor.FormRedPalete_h,
+             editor.FormRedPalete_l, editor.FormRedPalete_t);
+  io.Color("ColorDial1", editor.ColorDial1);
+  io.Close();
+}
+
+template <class Io, class Layout>
+void ConvertKey(Io& io, const SettingsEnvironment& environment, Layout& convert) {
+  io.Open(kKeyFormConvert, false);
+  TakeWindow(io, "FormConvert", 750, 500, 620, 300, Placement::Centred, environment,
+             convert.FormConvert_w, convert.FormConvert_h, convert.FormConvert_l,
+             convert.FormConvert_t);
+  io.Integer("ComboBoxPalete", 6, 0, kPaleteItems - 1, convert.ComboBoxPalete);
+  io.Integer("ComboBoxColors", 2, 0, kColorCountItems - 1, convert.ComboBoxColors);
+  io.Integer("ComboBoxBlur", 6, 0, kDitherItems - 1, convert.ComboBoxBlur);
+  io.Close();
+}
+
+template <class Io, class Layout>
+void PrintKey(Io& io, const SettingsEnvironment& environment, Layout& print) {
+  io.Open(kKeyFormPrint, false);
+  // Ed2 and ComboBoxdpi stay texts: the print dialog and the export check them when used.
+  io.Text("Ed2", std::string("14"), print.Ed2);
+  io.Text("SavePictureDialog1", environment.programFolder + "Export/.", print.SavePictureDialog1);
+  io.Text("ComboBoxdpi", std::string("600"), print.ComboBoxdpi);
+  io.RadioPair("RB_01", "RB_02", print.RB_01, print.RB_02);
+  io.Integer("NPageLeft2", 15, 0, 50, print.NPageLeft2);
+  io.Integer("NPageRight2", 10, 0, 50, print.NPageRight2);
+  io.Integer("NPageTop2", 15, 0, 50, print.NPageTop2);
+  io.Integer("NPageBottom2", 10, 0, 50, print.NPageBottom2);
+  // No page holds a legend in letters beyond 512 points.
+  io.Integer("Leg_Font_Size", 12, 1, kMaxFontPoints, print.Leg_Font_Size);
+  io.Color("Leg_Font_Color", print.Leg_Font_Color);
+  io.FontStyle("Leg_Font_Style", print.Leg_Font_Style);
+  io.Text("Leg_Font_Name", std::string("Arial"), print.Leg_Font_Name);
+  // The printer name is written last and on its own.
+  io.Printer("Printer_Name", environment.printerNames, print.Printer_Name);
+  io.Close();
+}
+
+template <class Io, class Settings, class Layout>
+void EveryKey(Io& io, const SettingsEnvironment& environment, Settings& settings, Layout& layout) {
+  OptionsKey(io, settings);
+  PreviewKey(io, environment, layout.Preview);
+  MainWindowKey(io, environment, layout.ColorTable);
+  PaleteTableKey(io, layout.TablePalete);
+  RedPaleteKey(io, environment, layout.RedPalete);
+  ConvertKey(io, environment, layout.FormConvert);
+  PrintKey(io, environment, layout.FormPrint);
+}
 
 }  // namespace
 
 bool LoadSettings(SettingsStore& store, const SettingsEnvironment& environment,
                   ChartSettings& settings, StoredLayout& layout, Messenger& messenger) {
   Reader reader(store);
-  LoadOptions(reader, settings);
-  LoadPreview(reader, environment, layout.Preview);
-  LoadMainWindow(reader, environment, layout.ColorTable);
-  LoadPaleteTable(reader, layout.TablePalete);
-  LoadRedPalete(reader, environment, layout.RedPalete);
-  LoadConvert(reader, environment, layout.FormConvert);
-  LoadPrint(reader, environment, layout.FormPrint);
+  EveryKey(reader, environment, settings, layout);
   if (reader.Ok()) return true;
   store.CloseKey();
   messenger.Error(kMsgSettingsReadFailed);
@@ -317,88 +408,10 @@ bool LoadSettings(SettingsStore& store, const SettingsEnvironment& environment,
 bool SaveSettings(SettingsStore& store, const ChartSettings& settings,
                   const std::string& picturePath, const StoredLayout& layout,
                   Messenger& messenger) {
+  ChartSettings saved = settings;
+  saved.LastFileName = picturePath;
   Writer writer(store);
-  writer.Open(kKeyOptions);
-  writer.Put("PervZap", "+");
-  writer.Put("LastFileName", picturePath);
-  writer.Put("KoeffWHCells", settings.KoeffWHCells);
-  writer.PutFixed4("Krest_mm", settings.Krest_mm);
-  writer.Put("nitka", settings.nitka);
-  writer.Put("PrCol", settings.PrCol);
-  writer.Close();
-
-  const PreviewLayout& preview = layout.Preview;
-  writer.Open(kKeyPreview);
-  writer.Put("CB_Preview2", preview.CB_Preview2);
-  writer.PutWindow("FPreview", preview.FPreview_w, preview.FPreview_h, preview.FPreview_l,
-                   preview.FPreview_t);
-  writer.Close();
-
-  const MainWindowLayout& main = layout.ColorTable;
-  writer.Open(kKeyColorTable);
-  writer.PutWindow("F1", main.F1_w, main.F1_h, main.F1_l, main.F1_t);
-  writer.Put("P_PaleteTable_h", main.P_PaleteTable_h);
-  writer.Put("Panel01_h", main.Panel01_h);
-  writer.Put("P_Original_w", main.P_Original_w);
-  writer.Put("CB_Setka", main.CB_Setka);
-  writer.Put("CB_Preview", main.CB_Preview);
-  writer.Put("CB_VidNitka", main.CB_VidNitka);
-  writer.Put("ColorDialogPalete", main.ColorDialogPalete);
-  writer.Put("OpenDial1", main.OpenDial1);
-  writer.Put("SaveDial1", main.SaveDial1);
-  writer.Put("SaveDial2", main.SaveDial2);
-  writer.Put("SaveDial3", main.SaveDial3);
-  writer.Put("SB1", main.SB1);
-  writer.Put("SB2", main.SB2);
-  writer.Put("SB3", main.SB3);
-  writer.Put("SB4", main.SB4);
-  writer.Put("SB5", main.SB5);
-  writer.Put("SB6", main.SB6);
-  writer.Put("ImageStr", main.ImageStr);
-  writer.Put("TrackBarW", main.TrackBarW);
-  writer.Put("PanelTrackBarW", main.PanelTrackBarW);
-  writer.Close();
-
-  writer.Open(kKeyTablePalete);
-  writer.PutColumns(layout.TablePalete.C);
-  writer.Close();
-
-  const RedPaleteLayout& editor = layout.RedPalete;
-  writer.Open(kKeyColorTable);
-  writer.PutColumns(editor.C);
-  writer.PutWindow("FormRedPalete", editor.FormRedPalete_w, editor.FormRedPalete_h,
-                   editor.FormRedPalete_l, editor.FormRedPalete_t);
-  writer.Put("ColorDial1", editor.ColorDial1);
-  writer.Close();
-
-  const ConvertLayout& convert = layout.FormConvert;
-  writer.Open(kKeyFormConvert);
-  writer.PutWindow("FormConvert", convert.FormConvert_w, convert.FormConvert_h,
-                   convert.FormConvert_l, convert.FormConvert_t);
-  writer.Put("ComboBoxPalete", convert.ComboBoxPalete);
-  writer.Put("ComboBoxColors", convert.ComboBoxColors);
-  writer.Put("ComboBoxBlur", convert.ComboBoxBlur);
-  writer.Close();
-
-  const PrintLayout& print = layout.FormPrint;
-  writer.Open(kKeyFormPrint);
-  writer.Put("Ed2", print.Ed2);
-  writer.Put("SavePictureDialog1", print.SavePictureDialog1);
-  writer.Put("ComboBoxdpi", print.ComboBoxdpi);
-  writer.Put("RB_01", print.RB_01);
-  writer.Put("RB_02", print.RB_02);
-  writer.Put("NPageLeft2", print.NPageLeft2);
-  writer.Put("NPageRight2", print.NPageRight2);
-  writer.Put("NPageTop2", print.NPageTop2);
-  writer.Put("NPageBottom2", print.NPageBottom2);
-  writer.Put("Leg_Font_Size", print.Leg_Font_Size);
-  writer.Put("Leg_Font_Color", print.Leg_Font_Color);
-  writer.Put("Leg_Font_Style", print.Leg_Font_Style);
-  writer.Put("Leg_Font_Name", print.Leg_Font_Name);
-  // With no printer installed there is no selected printer to name.
-  if (!print.Printer_Name.empty()) writer.PutOptional("Printer_Name", print.Printer_Name);
-  writer.Close();
-
+  EveryKey(writer, SettingsEnvironment(), std::as_const(saved), layout);
   if (writer.Ok()) return true;
   // What was written under the key before the failure is kept.
   store.CloseKey();
