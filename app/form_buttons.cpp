@@ -1,7 +1,7 @@
 #include "app/form_buttons.h"
 
-#include "app/button_faces.h"
 #include "app/resources.h"
+#include "gui/button_faces.h"
 
 namespace kanvista {
 

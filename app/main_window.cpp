@@ -22,10 +22,7 @@
 #include "app/form_about.h"
 #include "app/form_buttons.h"
 #include "app/form_z.h"
-#include "app/picture_view.h"
 #include "app/resources.h"
-#include "app/skinned_button.h"
-#include "app/status_panels.h"
 #include "app/window_front.h"
 #include "core/base/program_folder.h"
 #include "core/chart/chart_threads.h"
@@ -35,6 +32,9 @@
 #include "dialogs/form_nastr.h"
 #include "dialogs/form_red_palete.h"
 #include "gui/busy_cursor.h"
+#include "gui/skinned_button.h"
+#include "gui/status_panels.h"
+#include "views/picture_view.h"
 
 namespace kanvista {
 namespace {

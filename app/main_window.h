@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "app/button_faces.h"
 #include "app/message_box_messenger.h"
 #include "core/base/chart_settings.h"
 #include "core/chart/chart_model.h"
@@ -15,6 +14,7 @@
 #include "core/chart/chart_threads.h"
 #include "core/chart/picture_intake.h"
 #include "core/threads/thread_matching.h"
+#include "gui/button_faces.h"
 #include "settings/stored_layout.h"
 
 class QComboBox;

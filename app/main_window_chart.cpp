@@ -5,11 +5,11 @@
 #include <QTableWidget>
 
 #include "app/main_window.h"
-#include "app/picture_view.h"
-#include "app/skinned_button.h"
-#include "app/status_panels.h"
 #include "core/chart/chart_build.h"
 #include "core/chart/chart_session.h"
+#include "gui/skinned_button.h"
+#include "gui/status_panels.h"
+#include "views/picture_view.h"
 
 namespace kanvista {
 

@@ -14,9 +14,9 @@
 
 #include "app/file_dialog_filter.h"
 #include "app/main_window.h"
-#include "app/picture_view.h"
-#include "app/skinned_button.h"
-#include "app/status_panels.h"
+#include "gui/skinned_button.h"
+#include "gui/status_panels.h"
+#include "views/picture_view.h"
 
 namespace kanvista {
 namespace {

@@ -8,11 +8,11 @@
 #include <QTableWidget>
 
 #include "app/main_window.h"
-#include "app/skinned_button.h"
 #include "core/base/color.h"
 #include "dialogs/form_convert.h"
 #include "dialogs/form_red_palete.h"
 #include "gui/qt_color.h"
+#include "gui/skinned_button.h"
 #include "settings/file_settings_store.h"
 #include "settings/settings_persistence.h"
 

@@ -1,4 +1,4 @@
-#include "app/button_faces.h"
+#include "gui/button_faces.h"
 
 #include <gtest/gtest.h>
 

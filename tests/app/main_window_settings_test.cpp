@@ -5,7 +5,7 @@
 #include <QTableWidget>
 #include <ostream>
 
-#include "app/skinned_button.h"
+#include "gui/skinned_button.h"
 #include "support/case_name.h"
 #include "wired_main_window.h"
 

@@ -18,8 +18,8 @@
 #include "app/form_about.h"
 #include "app/form_buttons.h"
 #include "app/form_z.h"
-#include "app/skinned_button.h"
-#include "app/status_panels.h"
+#include "gui/skinned_button.h"
+#include "gui/status_panels.h"
 
 namespace kanvista {
 namespace {

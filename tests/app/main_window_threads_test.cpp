@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <ostream>
 
-#include "app/skinned_button.h"
-#include "app/status_panels.h"
 #include "core/threads/color_table_file.h"
+#include "gui/skinned_button.h"
+#include "gui/status_panels.h"
 #include "support/case_name.h"
 #include "wired_main_window.h"
 

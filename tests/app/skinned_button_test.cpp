@@ -1,4 +1,4 @@
-#include "app/skinned_button.h"
+#include "gui/skinned_button.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <QSignalSpy>
 #include <memory>
 
-#include "app/button_faces.h"
 #include "app/form_buttons.h"
+#include "gui/button_faces.h"
 
 namespace kanvista {
 namespace {

@@ -1,10 +1,10 @@
-#include "app/button_faces.h"
+#include "gui/button_faces.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "app/button_state.h"
-#include "app/skinned_button.h"
+#include "gui/button_state.h"
+#include "gui/skinned_button.h"
 
 namespace kanvista {
 namespace {

@@ -1,9 +1,9 @@
-#include "app/skinned_button.h"
+#include "gui/skinned_button.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/button_faces.h"
+#include "gui/button_faces.h"
 
 namespace kanvista {
 

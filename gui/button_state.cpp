@@ -1,4 +1,4 @@
-#include "app/button_state.h"
+#include "gui/button_state.h"
 
 namespace kanvista {
 

@@ -1,4 +1,4 @@
-#include "app/status_panels.h"
+#include "gui/status_panels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/button_state.h"
+#include "gui/button_state.h"
 
 namespace kanvista {
 

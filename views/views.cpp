@@ -1,1 +1,0 @@
-// The chart views land here.
