@@ -34,6 +34,8 @@
 #include "gui/busy_cursor.h"
 #include "gui/skinned_button.h"
 #include "gui/status_panels.h"
+#include "views/grid_pane.h"
+#include "views/palete_pane.h"
 #include "views/picture_view.h"
 
 namespace kanvista {
@@ -204,9 +206,8 @@ void TForm1::WireButtons() {
   wire("Im04", &TForm1::Im04Click);
   wire("Im05", &TForm1::Im05Click);
   wire("Im09", &TForm1::Im09Click);
-  for (SkinnedButton* toggle : viewToggles_)
-    connect(toggle, &SkinnedButton::clicked, this, [this, toggle] { ViewToggleClick(toggle); });
-  connect(cbVidNitka_, &QComboBox::currentIndexChanged, this, &TForm1::CB_VidNitkaChange);
+  connect(gridPane_, &GridPane::TogglesChanged, this, &TForm1::MatchingOptionsChanged);
+  connect(paletePane_, &PaletePane::BrandChanged, this, &TForm1::MatchingOptionsChanged);
   // Im06, Im07, Im08, Im19 and ButM01, ButM02 get their actions with the exports, printing
   // and the palette strip; until then a click only releases the button.
   for (const char* name : {"Im06", "Im07", "Im08", "Im19", "ButM01", "ButM02"}) {
@@ -244,12 +245,6 @@ void TForm1::Im09Click() {
   im09_->ButtonRelease();
   if (formAbout_) formAbout_->exec();
   SetImageStrVisible(false);
-}
-
-void TForm1::EnsureViewTogglesOn() {
-  for (const SkinnedButton* toggle : viewToggles_)
-    if (toggle->IsOn()) return;
-  for (SkinnedButton* toggle : viewToggles_) toggle->SetTag(kButtonOn);
 }
 
 bool TForm1::ImageStrVisible() const { return !imageStr_->isHidden(); }
@@ -378,23 +373,6 @@ std::optional<std::string> TForm1::ChoosePictureToSave() {
 std::optional<Raster> TForm1::ReduceColors(const Raster& source) {
   if (!formConvert_) return std::nullopt;
   return formConvert_->Run(source);
-}
-
-void TForm1::PictureReplaced() {
-  scrollBoxPalete_->verticalScrollBar()->setValue(0);
-  for (QScrollArea* box : {sbOriginal_, sbPreview_, sbSetka_}) {
-    box->horizontalScrollBar()->setValue(0);
-    box->verticalScrollBar()->setValue(0);
-  }
-  pbOriginal_->SetPicture(model_.WorkPicture);
-  labelImageVW_->setText(QString::number(model_.ChartWidth));
-  labelImageVH_->setText(QString::number(model_.ChartHeight));
-  statusBar1_->SetPanelText(3, QStringLiteral(" ") + QString::fromStdString(model_.PicturePath));
-  statusBar1_->SetPanelText(2, QString());
-  for (int panel = 0; panel < statusBarPalete_->PanelCount(); ++panel)
-    statusBarPalete_->SetPanelText(panel, QString());
-  sgPaleteTable_->show();
-  imageTekSxCombo_->clear();
 }
 
 // --- Busy pointer ------------------------------------------------------------------

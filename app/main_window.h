@@ -17,17 +17,16 @@
 #include "gui/button_faces.h"
 #include "settings/stored_layout.h"
 
-class QComboBox;
 class QFileDialog;
 class QLabel;
-class QScrollArea;
-class QSlider;
 class QSplitter;
-class QTableWidget;
 
 namespace kanvista {
 
-class PictureView;
+class GridPane;
+class PaletePane;
+class PicturePane;
+class PreviewPane;
 class SkinnedButton;
 class StatusPanels;
 class TFormAbout;
@@ -94,7 +93,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
 
   SkinnedButton* Button(const QString& name) const;
   // Im10 .. Im15 in that order.
-  const std::array<SkinnedButton*, 6>& ViewToggles() const { return viewToggles_; }
+  const std::array<SkinnedButton*, 6>& ViewToggles() const;
   // When all six toggles are off, switches all six on.
   void EnsureViewTogglesOn();
 
@@ -120,13 +119,12 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   std::optional<std::string> ChoosePictureToSave() override;
   std::optional<Raster> ReduceColors(const Raster& source) override;
 
-  // ChartObserver: repaints what the change names.
+  // ChartObserver: the status bar; the panes observe the chart themselves.
   void ChartChanged(ChartChanges changes) override;
   // BusyIndicator
   void SetBusy(bool busy) override;
 
-  // A new picture became WorkPicture: reset the scroll positions, size the picture view,
-  // show the size and path, clear the palette status bar and the swatch, show the table.
+  // A new picture became WorkPicture: what every pane and the status bar show of that.
   void PictureReplaced();
 
  protected:
@@ -147,10 +145,6 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
  private:
   void BuildLayout();
   QWidget* BuildToolBar();
-  QWidget* BuildOriginalPane();
-  QWidget* BuildPreviewPane();
-  QWidget* BuildChartPane();
-  QWidget* BuildPaletePane();
   SkinnedButton* MakeButton(int number, QWidget* parent);
   void CreateFileDialogs();
   // Pointer moves over these reset the hovers; the pane surroundings also blank the
@@ -163,15 +157,8 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   void WaitForSplash();
   void HideSplash();
   void FormClose();
-  void ShowPaleteTableTexts(const PaleteTableTexts& texts);
-  void ShowMatching();
-  void ChartBuilt();
-  void ChartRecalculated();
-  void ShowFinishedSize();
-  void CB_VidNitkaChange();
-  void ViewToggleClick(SkinnedButton* toggle);
-  bool TrackBarWMoved() const;
-  void SetTrackBarWMoved(bool moved);
+  void ShowStatus(ChartChanges changes);
+  void MatchingOptionsChanged();
 
   void Im01Click();
   void Im02Click();
@@ -200,32 +187,17 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   bool closed_ = false;
   std::optional<MainWindowGeometry> pendingPanes_;
 
-  std::array<SkinnedButton*, 6> viewToggles_{};
   QWidget* panel6_ = nullptr;
   QLabel* imageStr_ = nullptr;
   SkinnedButton* im09_ = nullptr;
   QSplitter* splitter1_ = nullptr;
   QSplitter* splitter2_ = nullptr;
   QSplitter* splitter3_ = nullptr;
-  QScrollArea* sbOriginal_ = nullptr;
-  PictureView* pbOriginal_ = nullptr;
-  QLabel* labelImageVW_ = nullptr;
-  QLabel* labelImageVH_ = nullptr;
-  QScrollArea* sbPreview_ = nullptr;
-  QComboBox* cbPreview_ = nullptr;
-  QLabel* labelListW_ = nullptr;
-  QLabel* labelListH_ = nullptr;
-  QSlider* trackBarW_ = nullptr;
-  QWidget* panelTrackBarW_ = nullptr;
-  QComboBox* cbSetka_ = nullptr;
-  QScrollArea* sbSetka_ = nullptr;
-  QScrollArea* scrollBoxPalete_ = nullptr;
-  QTableWidget* sgPaleteTable_ = nullptr;
-  QComboBox* cbVidNitka_ = nullptr;
-  QLabel* labelPaleteColors_ = nullptr;
-  QLabel* imageTekSxCombo_ = nullptr;
+  PicturePane* picturePane_ = nullptr;
+  PreviewPane* previewPane_ = nullptr;
+  GridPane* gridPane_ = nullptr;
+  PaletePane* paletePane_ = nullptr;
   StatusPanels* statusBar1_ = nullptr;
-  StatusPanels* statusBarPalete_ = nullptr;
   QFileDialog* openPictureDialog1_ = nullptr;
   QFileDialog* savePictureDialog3_ = nullptr;
 };

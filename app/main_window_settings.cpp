@@ -15,33 +15,11 @@
 #include "gui/skinned_button.h"
 #include "settings/file_settings_store.h"
 #include "settings/settings_persistence.h"
+#include "views/grid_pane.h"
+#include "views/palete_pane.h"
+#include "views/preview_pane.h"
 
 namespace kanvista {
-namespace {
-
-const QColor kAttentionRed(255, 0, 0);
-
-// The view toggles in the order of the stored values SB1 .. SB6, as indexes into
-// ViewToggles() (Im10 .. Im15): SB1 Im11, SB2 Im10, SB3 Im13, SB4 Im12, SB5 Im14, SB6 Im15.
-constexpr int kToggleOfStoredValue[6] = {1, 0, 3, 2, 4, 5};
-
-std::array<std::int32_t*, 6> StoredToggleStates(MainWindowLayout& main) {
-  return {&main.SB1, &main.SB2, &main.SB3, &main.SB4, &main.SB5, &main.SB6};
-}
-
-}  // namespace
-
-// The slider's panel is drawn red until the slider has been moved once, then in the
-// button-face colour.
-bool TForm1::TrackBarWMoved() const {
-  return panelTrackBarW_->palette().color(QPalette::Window) == palette().color(QPalette::Button);
-}
-
-void TForm1::SetTrackBarWMoved(bool moved) {
-  QPalette colours = panelTrackBarW_->palette();
-  colours.setColor(QPalette::Window, moved ? palette().color(QPalette::Button) : kAttentionRed);
-  panelTrackBarW_->setPalette(colours);
-}
 
 StoredLayout TForm1::CollectStoredLayout() const {
   StoredLayout layout = storedLayout_;
@@ -55,21 +33,12 @@ StoredLayout TForm1::CollectStoredLayout() const {
   main.P_PaleteTable_h = geometry.paleteTableHeight;
   main.Panel01_h = geometry.panel01Height;
   main.P_Original_w = geometry.originalWidth;
-  main.CB_Setka = cbSetka_->currentIndex();
-  main.CB_Preview = cbPreview_->currentIndex();
-  main.CB_VidNitka = cbVidNitka_->currentIndex();
   main.OpenDial1 = openDialogFileName.toStdString();
   main.SaveDial3 = saveDialogFileName.toStdString();
-  const std::array<std::int32_t*, 6> states = StoredToggleStates(main);
-  for (std::size_t i = 0; i < states.size(); ++i)
-    *states[i] = viewToggles_[std::size_t(kToggleOfStoredValue[i])]->Tag();
   main.ImageStr = ImageStrVisible();
-  main.TrackBarW = trackBarW_->value();
-  main.PanelTrackBarW = TrackBarWMoved();
-
-  layout.TablePalete.C.resize(std::size_t(sgPaleteTable_->columnCount()));
-  for (int column = 0; column < sgPaleteTable_->columnCount(); ++column)
-    layout.TablePalete.C[std::size_t(column)] = sgPaleteTable_->columnWidth(column);
+  previewPane_->CollectLayout(main);
+  gridPane_->CollectLayout(main);
+  paletePane_->CollectLayout(main, layout.TablePalete);
 
   if (formRedPalete_) {
     RedPaleteLayout& editor = layout.RedPalete;
@@ -104,24 +73,13 @@ void TForm1::ApplyStoredLayout(const StoredLayout& layout) {
   const MainWindowLayout& main = layout.ColorTable;
   ApplyLayout({main.F1_w, main.F1_h, main.F1_l, main.F1_t, main.P_PaleteTable_h, main.Panel01_h,
                main.P_Original_w});
-  cbSetka_->setCurrentIndex(main.CB_Setka);
-  cbPreview_->setCurrentIndex(main.CB_Preview);
-  cbVidNitka_->setCurrentIndex(main.CB_VidNitka);
+  gridPane_->ApplyLayout(main);
+  previewPane_->ApplyLayout(main);
+  paletePane_->ApplyLayout(main, layout.TablePalete);
   openDialogFileName = QString::fromStdString(main.OpenDial1);
   saveDialogFileName = QString::fromStdString(main.SaveDial3);
-  const std::array<std::int32_t, 6> states = {main.SB1, main.SB2, main.SB3,
-                                              main.SB4, main.SB5, main.SB6};
-  for (std::size_t i = 0; i < states.size(); ++i)
-    viewToggles_[std::size_t(kToggleOfStoredValue[i])]->SetTag(states[i]);
   session_.SetMatching(CurrentMatchOptions());
   SetImageStrVisible(main.ImageStr);
-  trackBarW_->setValue(main.TrackBarW);
-  SetTrackBarWMoved(main.PanelTrackBarW);
-
-  const std::vector<std::int32_t>& widths = layout.TablePalete.C;
-  for (int column = 0; column < sgPaleteTable_->columnCount(); ++column)
-    if (std::size_t(column) < widths.size())
-      sgPaleteTable_->setColumnWidth(column, widths[std::size_t(column)]);
 
   if (formRedPalete_) {
     const RedPaleteLayout& editor = layout.RedPalete;

@@ -1,0 +1,162 @@
+#include "views/palete_pane.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include "gui/skinned_button.h"
+#include "gui/status_panels.h"
+
+namespace kanvista {
+
+PaletePane::PaletePane(ChartSession& session, ButtonFaces& faces, const HoverWatch& watch)
+    : session_(session) {
+  setObjectName(QStringLiteral("P_PaleteTable"));
+  setMinimumSize(632, 140);
+  QHBoxLayout* layout = Row(this);
+
+  sgPaleteTable_ = new QTableWidget(0, 12, this);
+  sgPaleteTable_->setObjectName(QStringLiteral("SG_PaleteTable"));
+  sgPaleteTable_->setHorizontalHeaderLabels(
+      {QStringLiteral("№"), QStringLiteral("Оригинал"), QStringLiteral("Символ"),
+       QStringLiteral("DMC"), QStringLiteral("цв.DMC"), QStringLiteral("Color name"),
+       QStringLiteral("Назв. цвета"), QStringLiteral("Anchor"), QStringLiteral("Площадь"),
+       QStringLiteral("Метраж"), QStringLiteral("Мотков"), QStringLiteral("Стоимость")});
+  const PaleteTableLayout designed;
+  // The stored widths go down to 10 pixels, below what the style would allow.
+  sgPaleteTable_->horizontalHeader()->setMinimumSectionSize(10);
+  for (int column = 0; column < 12; ++column)
+    sgPaleteTable_->setColumnWidth(column, designed.C[std::size_t(column)]);
+  sgPaleteTable_->verticalHeader()->hide();
+  sgPaleteTable_->verticalHeader()->setDefaultSectionSize(19);
+  sgPaleteTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sgPaleteTable_->hide();  // until the first picture is loaded
+  layout->addWidget(sgPaleteTable_, 1);
+  layout->addStretch(0);
+  watch(sgPaleteTable_->viewport(), true);
+
+  QWidget* panel = MakePanel("PanelPalete", this);
+  panel->setFixedWidth(180);
+  QVBoxLayout* column = Column(panel);
+
+  QWidget* band = new QWidget(panel);
+  band->setFixedHeight(45);
+  auto* bandLayout = new QVBoxLayout(band);
+  bandLayout->setContentsMargins(4, 2, 4, 2);
+  bandLayout->setSpacing(2);
+  auto* brandRow = new QHBoxLayout;
+  brandRow->addWidget(MakeLabel("LabelAnalog", QStringLiteral("Аналог:"), band));
+  cbVidNitka_ =
+      MakeList("CB_VidNitka",
+               {QStringLiteral("Madeira"), QStringLiteral("Anchor"), QStringLiteral("Mayflower"),
+                QStringLiteral("J&P Coats"), QStringLiteral("СПб"),
+                QStringLiteral("Китай (Bestex)"), QStringLiteral("Гамма")},
+               1, band);
+  brandRow->addWidget(cbVidNitka_, 1);
+  bandLayout->addLayout(brandRow);
+  labelPaleteColors_ = MakeLabel("LabelPaleteColors", QStringLiteral("Цветов: 0"), band);
+  QFont bold = labelPaleteColors_->font();
+  bold.setBold(true);
+  labelPaleteColors_->setFont(bold);
+  bandLayout->addWidget(labelPaleteColors_);
+  column->addWidget(band);
+
+  auto* imagePalete = MakePanel("ImagePalete");
+  imagePalete->resize(150, 0);
+  scrollBoxPalete_ = MakeScrollBox("ScrollBoxPalete", imagePalete, panel);
+  scrollBoxPalete_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  column->addWidget(scrollBoxPalete_, 1);
+
+  QWidget* buttons = MakePanel("Panel2", panel);
+  buttons->setFixedHeight(26);
+  QHBoxLayout* buttonRow = Row(buttons, 4, 4);
+  imageTekSxCombo_ = MakeLabel("ImageTekSxCombo", QString(), buttons);
+  imageTekSxCombo_->setFixedSize(20, 20);
+  buttonRow->addWidget(imageTekSxCombo_);
+  buttonRow->addWidget(new SkinnedButton(faces, 20, buttons));
+  buttonRow->addWidget(new SkinnedButton(faces, 21, buttons));
+  buttonRow->addStretch(1);
+  column->addWidget(buttons);
+
+  statusBarPalete_ = new StatusPanels({{52, true}, {52, true}, {50, false}}, panel);
+  statusBarPalete_->setObjectName(QStringLiteral("StatusBarPalete"));
+  column->addWidget(statusBarPalete_);
+  layout->addWidget(panel);
+
+  watch(imagePalete, false);
+  watch(statusBarPalete_, false);
+  for (QLabel* label : statusBarPalete_->findChildren<QLabel*>()) watch(label, false);
+  watch(labelPaleteColors_, false);
+  watch(buttons, false);
+
+  connect(cbVidNitka_, &QComboBox::currentIndexChanged, this, &PaletePane::BrandChanged);
+  session_.AddObserver(*this);
+}
+
+int PaletePane::BrandIndex() const { return cbVidNitka_->currentIndex(); }
+
+// Not yet here: the palette strip (DrawPaleteStrip). It lands with the palette panel.
+void PaletePane::ChartChanged(ChartChanges changes) {
+  const ChartModel& model = session_.Model();
+  if (changes.Has(ChartChange::Picture)) {
+    scrollBoxPalete_->verticalScrollBar()->setValue(0);
+    for (int panel = 0; panel < statusBarPalete_->PanelCount(); ++panel)
+      statusBarPalete_->SetPanelText(panel, QString());
+    sgPaleteTable_->show();
+    imageTekSxCombo_->clear();
+  }
+  // Matching leaves the texts alone while there is no palette.
+  if (changes.Has(ChartChange::Matching) && !model.PaleteItems.empty())
+    ShowPaleteTableTexts(session_.Texts());
+  if (changes.Has(ChartChange::Cells))
+    labelPaleteColors_->setText(QStringLiteral("Цветов: ") +
+                                QString::number(model.PaleteItems.size()));
+  sgPaleteTable_->viewport()->update();
+}
+
+// SG_PaleteTable counts its rows the way the texts do: row 0 is the header and row i + 1
+// palette entry i. In the QTableWidget that is the horizontal header and row i. The cells
+// keep the texts as they are, for the legend to read back.
+void PaletePane::ShowPaleteTableTexts(const PaleteTableTexts& texts) {
+  if (texts.rows.empty()) return;
+  const int entries = int(texts.rows.size()) - 1;
+  sgPaleteTable_->setRowCount(entries);
+  const PaleteTableRow& header = texts.rows[0];
+  for (int column = 0; column < kPaleteTableColumns; ++column) {
+    const QString text = QString::fromStdString(header[std::size_t(column)]);
+    if (QTableWidgetItem* item = sgPaleteTable_->horizontalHeaderItem(column))
+      item->setText(text);
+    else
+      sgPaleteTable_->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+  }
+  for (int row = 0; row < entries; ++row) {
+    const PaleteTableRow& cells = texts.rows[std::size_t(row) + 1];
+    for (int column = 0; column < kPaleteTableColumns; ++column) {
+      const QString text = QString::fromStdString(cells[std::size_t(column)]);
+      if (QTableWidgetItem* item = sgPaleteTable_->item(row, column))
+        item->setText(text);
+      else
+        sgPaleteTable_->setItem(row, column, new QTableWidgetItem(text));
+    }
+  }
+}
+
+void PaletePane::CollectLayout(MainWindowLayout& main, PaleteTableLayout& table) const {
+  main.CB_VidNitka = cbVidNitka_->currentIndex();
+  table.C.resize(std::size_t(sgPaleteTable_->columnCount()));
+  for (int column = 0; column < sgPaleteTable_->columnCount(); ++column)
+    table.C[std::size_t(column)] = sgPaleteTable_->columnWidth(column);
+}
+
+void PaletePane::ApplyLayout(const MainWindowLayout& main, const PaleteTableLayout& table) {
+  cbVidNitka_->setCurrentIndex(main.CB_VidNitka);
+  const std::vector<std::int32_t>& widths = table.C;
+  for (int column = 0; column < sgPaleteTable_->columnCount(); ++column)
+    if (std::size_t(column) < widths.size())
+      sgPaleteTable_->setColumnWidth(column, widths[std::size_t(column)]);
+}
+
+}  // namespace kanvista
