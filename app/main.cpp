@@ -8,10 +8,13 @@
 #include "app/form_z.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
+#include "core/base/program_folder.h"
+#include "core/base/user_folders.h"
 #include "dialogs/form_convert.h"
 #include "dialogs/form_kalibr.h"
 #include "dialogs/form_nastr.h"
 #include "dialogs/form_red_palete.h"
+#include "settings/file_settings_store.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -27,8 +30,17 @@ int main(int argc, char** argv) {
   // Without the socket the program still runs; it only cannot be handed over to.
   if (!instance.Listen() && instance.HandOverToRunningCopy()) return 0;
 
+  // The folders are looked up once, here, and handed down.
+  const kanvista::UserFolders folders = kanvista::UserFoldersFromEnvironment();
+  kanvista::FileSettingsStore settingsStore(
+      folders.config.empty() ? std::string() : folders.config + "settings.reg");
+  kanvista::WindowInputs inputs;
+  inputs.programFolder =
+      kanvista::FindProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+  inputs.settingsStore = &settingsStore;
+
   // The windows are created once, in this order, and live for the whole run.
-  kanvista::TForm1 form1;
+  kanvista::TForm1 form1(inputs);
   QObject::connect(&instance, &kanvista::SingleInstance::RaiseRequested, &form1,
                    &kanvista::TForm1::HandOverRequested);
   kanvista::Messenger& messenger = form1.UserMessenger();

@@ -58,10 +58,15 @@ QString FolderOf(const QString& fileName) {
 
 // Creation: the process-wide state is prepared before any other window exists. The
 // keyboard layout is left to the desktop and fonts are Unicode, so neither is touched.
-TForm1::TForm1() : QWidget(nullptr) {
+TForm1::TForm1(const WindowInputs& inputs)
+    : QWidget(nullptr), settingsStore_(inputs.settingsStore) {
   InitResources();
   UseRussianNumbers();
-  model_.ProgramFolder = FindProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+  model_.ProgramFolder =
+      inputs.programFolder.empty()
+          ? FindProgramFolder(QCoreApplication::applicationDirPath().toStdString())
+          : inputs.programFolder;
+  SetMessenger(inputs.messenger);
   startTime_ = Clock::now();
   // The chart-sheet and legend pictures are created here once printing has landed.
   model_.WorkPicture = Raster();

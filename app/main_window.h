@@ -48,6 +48,16 @@ struct MainWindowGeometry {
   int originalWidth = 0;      // P_Original
 };
 
+class SettingsStore;
+
+// What the main window is given when it is made; an empty field takes the program's own: the
+// folder beside the executable, the settings file of the user's folders, message boxes.
+struct WindowInputs {
+  std::string programFolder;  // ends with '/'
+  SettingsStore* settingsStore = nullptr;
+  Messenger* messenger = nullptr;
+};
+
 // The main window: tool bar, picture and preview panes, chart pane, palette pane and
 // status bar. It owns the chart model, the settings and the button faces for the run.
 class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public BusyIndicator {
@@ -56,7 +66,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
  public:
   using Clock = std::chrono::steady_clock;
 
-  TForm1();
+  explicit TForm1(const WindowInputs& inputs = {});
   ~TForm1() override;
 
   // The windows created after this one that the start-up and the buttons use.
@@ -173,6 +183,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   ButtonFaces faces_;
   MessageBoxMessenger messageBoxes_{this};
   Messenger* messenger_ = &messageBoxes_;
+  SettingsStore* settingsStore_ = nullptr;
   StoredLayout storedLayout_;
   Clock::time_point startTime_;
   std::chrono::milliseconds splashMinimum_{4000};

@@ -110,14 +110,16 @@ void TForm1::LoadSettings() {
   // The printer list comes with printing; until then a stored printer name stays in the file
   // untouched, since the save writes no name.
   StoredLayout layout = CollectStoredLayout();
-  FileSettingsStore store;
+  FileSettingsStore own;
+  SettingsStore& store = settingsStore_ ? *settingsStore_ : own;
   kanvista::LoadSettings(store, environment, settings_, layout, *messenger_);
   ApplyStoredLayout(layout);
 }
 
 void TForm1::SaveSettings() {
   const StoredLayout layout = CollectStoredLayout();
-  FileSettingsStore store;
+  FileSettingsStore own;
+  SettingsStore& store = settingsStore_ ? *settingsStore_ : own;
   kanvista::SaveSettings(store, settings_, model_.PicturePath, layout, *messenger_);
   storedLayout_ = layout;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/base/atomic_file.h"
+#include "core/base/user_folders.h"
 
 namespace kanvista {
 namespace {
@@ -28,20 +29,8 @@ bool MakeFolders(const std::string& folder) {
 }  // namespace
 
 std::string DefaultSettingsFilePath() {
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  std::string folder;
-  if (configHome != nullptr && configHome[0] == '/') {
-    folder = configHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') {
-      const passwd* user = ::getpwuid(::getuid());
-      home = user != nullptr ? user->pw_dir : nullptr;
-    }
-    if (home == nullptr || home[0] != '/') return {};
-    folder = std::string(home) + "/.config";
-  }
-  return folder + "/kanvista/settings.reg";
+  const std::string folder = UserFoldersFromEnvironment().config;
+  return folder.empty() ? std::string() : folder + "settings.reg";
 }
 
 FileSettingsStore::FileSettingsStore(std::string filePath) : filePath_(std::move(filePath)) {}

@@ -8,6 +8,7 @@
 
 #include "core/base/atomic_file.h"
 #include "core/base/messenger.h"
+#include "core/base/user_folders.h"
 #include "core/text/text_encoding.h"
 
 namespace kanvista {
@@ -67,18 +68,8 @@ void AppendSafeText(std::string& out, const std::string& text) {
 }
 
 std::string UserColorTablePath() {
-  // A relative XDG_DATA_HOME is ignored, as the XDG base-directory rules say.
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (dataHome && dataHome[0] == '/') {
-    base = dataHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') return {};
-    base = std::string(home) + "/.local/share";
-  }
-  if (base.back() != '/') base += '/';
-  return base + "kanvista/" + kColorTableFileName;
+  const std::string folder = UserFoldersFromEnvironment().data;
+  return folder.empty() ? std::string() : folder + kColorTableFileName;
 }
 
 bool WriteCopy(const std::string& path, const std::string& bytes, bool createFolder) {
