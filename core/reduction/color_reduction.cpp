@@ -46,41 +46,68 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
   return JoinRuns(runs);
 }
 
-std::vector<ColorValue> PaletteOfChoice(const Raster& source, const ReductionChoices& choices) {
-  const bool dithered = choices.dither != kNoDitherChoice;
-  switch (choices.palette) {
-    case 0:
+std::vector<ColorValue> PaletteOf(const Raster& source, const ReductionOptions& options) {
+  const bool dithered = options.dither.has_value();
+  switch (options.palette) {
+    case PaletteKind::WindowsSystem:
       return WindowsSystemPalette();
-    case 1:
+    case PaletteKind::WindowsGrey:
       return WindowsGreyPalette();
-    case 2: {
+    case PaletteKind::WindowsOptimised: {
       std::vector<ColorValue> system = WindowsSystemPalette();
       std::vector<ColorValue> back(system.begin() + kSystemColorsAtFront, system.end());
       system.resize(kSystemColorsAtFront);
       return OptimisedPalette(source, std::move(system), std::move(back), kWindowsOptimisedColors,
                               dithered);
     }
-    case 3:
+    case PaletteKind::Monochrome:
       return MonochromePalette();
-    case 4:
+    case PaletteKind::Greyscale:
       return GreyscalePalette();
-    case 5:
+    case PaletteKind::Web:
       return WebPalette();
-    default:
-      return OptimisedPalette(source, {}, {}, ColorCountOfChoice(choices.colors), dithered);
+    case PaletteKind::Optimised:
+      break;
   }
+  return OptimisedPalette(source, {}, {}, options.colorCount, dithered);
 }
+
+// The dialog's lists in their item order.
+constexpr PaletteKind kPaletteOfChoice[kPaletteChoices] = {
+    PaletteKind::WindowsSystem, PaletteKind::WindowsGrey, PaletteKind::WindowsOptimised,
+    PaletteKind::Monochrome,    PaletteKind::Greyscale,   PaletteKind::Web,
+    PaletteKind::Optimised};
+constexpr DitherKernel kKernelOfChoice[kDitherChoices - 1] = {
+    DitherKernel::FloydSteinberg,    DitherKernel::Stucki,        DitherKernel::Sierra,
+    DitherKernel::JarvisJudiceNinke, DitherKernel::StevensonArce, DitherKernel::Burkes};
 
 }  // namespace
 
-ReductionStatus ReducePicture(const Raster& source, const ReductionChoices& choices,
-                              IndexedPicture& result) {
+ReductionStatus OptionsOfChoices(const ReductionChoices& choices, ReductionOptions& options) {
   if (choices.palette < 0 || choices.palette >= kPaletteChoices)
     return ReductionStatus::BadPaletteChoice;
   if (choices.colors < 0 || choices.colors >= kColorCountChoices)
     return ReductionStatus::BadColorCountChoice;
   if (choices.dither < 0 || choices.dither >= kDitherChoices)
     return ReductionStatus::BadDitherChoice;
+  options.palette = kPaletteOfChoice[choices.palette];
+  options.colorCount = ColorCountOfChoice(choices.colors);
+  options.dither.reset();
+  if (choices.dither != kNoDitherChoice) options.dither = kKernelOfChoice[choices.dither];
+  return ReductionStatus::Ok;
+}
+
+ReductionStatus ReducePicture(const Raster& source, const ReductionChoices& choices,
+                              IndexedPicture& result) {
+  ReductionOptions options;
+  const ReductionStatus status = OptionsOfChoices(choices, options);
+  if (status != ReductionStatus::Ok) return status;
+  return ReduceWithOptions(source, options, result);
+}
+
+ReductionStatus ReduceWithOptions(const Raster& source, const ReductionOptions& options,
+                                  IndexedPicture& result) {
+  if (options.colorCount < 1 || options.colorCount > 256) return ReductionStatus::BadColorCount;
   if (source.Empty() || source.rgb.size() != source.PixelCount() * 3)
     return ReductionStatus::NoPicture;
   if (source.PixelCount() > kMaxReductionPixels) return ReductionStatus::PictureTooLarge;
@@ -89,11 +116,11 @@ ReductionStatus ReducePicture(const Raster& source, const ReductionChoices& choi
     IndexedPicture reduced;
     reduced.width = source.width;
     reduced.height = source.height;
-    NearestColorFinder finder(PaletteOfChoice(source, choices));
-    if (choices.dither == kNoDitherChoice)
+    NearestColorFinder finder(PaletteOf(source, options));
+    if (!options.dither)
       MapToNearest(source, finder, reduced.indexes);
     else
-      DiffuseErrors(source, finder, DitherKernel(choices.dither), reduced.indexes);
+      DiffuseErrors(source, finder, *options.dither, reduced.indexes);
     reduced.palette = finder.Palette();
     result = std::move(reduced);
   } catch (const std::bad_alloc&) {
@@ -112,6 +139,8 @@ const char* ReductionStatusText(ReductionStatus status) {
       return "colour count choice out of range (0..5)";
     case ReductionStatus::BadDitherChoice:
       return "dither choice out of range (0..6)";
+    case ReductionStatus::BadColorCount:
+      return "colour count out of range (1..256)";
     case ReductionStatus::NoPicture:
       return "no picture";
     case ReductionStatus::PictureTooLarge:

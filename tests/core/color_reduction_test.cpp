@@ -218,5 +218,28 @@ TEST(BadPictureTest, EmptyOrTornPicturesAreRefused) {
   EXPECT_TRUE(result.indexes.empty());
 }
 
+TEST(ReductionOptionsTest, TheListIndexesMapToTypedOptionsThroughOneTable) {
+  ReductionOptions options;
+  ASSERT_EQ(OptionsOfChoices({6, 5, 6}, options), ReductionStatus::Ok);
+  EXPECT_EQ(options, (ReductionOptions{PaletteKind::Optimised, 256, std::nullopt}));
+  ASSERT_EQ(OptionsOfChoices({3, 0, 1}, options), ReductionStatus::Ok);
+  EXPECT_EQ(options.palette, PaletteKind::Monochrome);
+  EXPECT_EQ(options.dither, DitherKernel::Stucki);
+  EXPECT_EQ(OptionsOfChoices({0, 6, 0}, options), ReductionStatus::BadColorCountChoice);
+}
+
+TEST(ReductionOptionsTest, AColourCountOutsideOneTo256IsRefused) {
+  Raster picture(2, 1);
+  picture.Set(1, 0, kWhite);
+  IndexedPicture result;
+  EXPECT_EQ(ReduceWithOptions(picture, {PaletteKind::Optimised, 0, std::nullopt}, result),
+            ReductionStatus::BadColorCount);
+  EXPECT_EQ(ReduceWithOptions(picture, {PaletteKind::Optimised, 257, std::nullopt}, result),
+            ReductionStatus::BadColorCount);
+  ASSERT_EQ(ReduceWithOptions(picture, {PaletteKind::Optimised, 2, std::nullopt}, result),
+            ReductionStatus::Ok);
+  EXPECT_EQ(CountColorsUsed(result), 2);
+}
+
 }  // namespace
 }  // namespace kanvista
