@@ -7,6 +7,7 @@
 #include "app/cli/cli_command.h"
 #include "core/codecs/bmp_writer.h"
 #include "core/codecs/picture_codecs.h"
+#include "support/temp_folder.h"
 
 namespace kanvista {
 namespace {
@@ -63,13 +64,9 @@ std::string TinyGif(int width, int height, const std::vector<ColorValue>& colors
 class ChartCommandTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder =
-        fs::temp_directory_path() / ("kanvista-cli-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder / "Sys");
     ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   std::string Write(const std::string& name, const std::string& bytes) const {
     const std::string path = (folder / name).string();
@@ -82,7 +79,8 @@ class ChartCommandTest : public testing::Test {
     return cli::RunChartIn(folder.string() + "/", args, out, err);
   }
 
-  fs::path folder;
+  test::TempFolder temp;
+  fs::path folder = temp.FsPath();
   std::ostringstream out, err;
 };
 

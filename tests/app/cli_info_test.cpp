@@ -16,6 +16,7 @@
 #include "support/case_name.h"
 #include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"
+#include "support/temp_folder.h"
 
 namespace kanvista {
 namespace {
@@ -73,10 +74,8 @@ class CliInfoTest : public testing::TestWithParam<CliCase> {};
 
 TEST_P(CliInfoTest, PrintsTheFactsOrTheMessage) {
   const CliCase& c = GetParam();
-  const fs::path folder =
-      fs::temp_directory_path() / ("kanvista-cli-" + std::to_string(getpid()) + "-" +
-                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::create_directories(folder);
+  const test::TempFolder temp;
+  const fs::path folder = temp.FsPath();
   const std::string path = (folder / c.name).string();
   if (c.file) {
     ASSERT_TRUE(WriteFileAtomically(path, c.file()));
@@ -88,7 +87,6 @@ TEST_P(CliInfoTest, PrintsTheFactsOrTheMessage) {
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.out, c.out);
   EXPECT_EQ(run.err, err);
-  fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(

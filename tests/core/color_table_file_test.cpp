@@ -12,6 +12,7 @@
 #include "core/chart/chart_model.h"
 #include "support/case_name.h"
 #include "support/message_recorder.h"
+#include "support/temp_folder.h"
 
 namespace kanvista {
 namespace {
@@ -194,10 +195,6 @@ TEST(EncodeColorTableTest, TabsAndBreaksInsideATextCannotShiftTheFields) {
 class ColorTableFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    root =
-        fs::temp_directory_path() / ("kanvista-catalogue-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
     fs::create_directories(root / "program" / "Sys");
     if (const char* old = std::getenv("XDG_DATA_HOME")) oldDataHome = old;
     if (const char* old = std::getenv("HOME")) oldHome = old;
@@ -210,7 +207,6 @@ class ColorTableFileTest : public testing::Test {
     else
       ::unsetenv("XDG_DATA_HOME");
     if (oldHome) ::setenv("HOME", oldHome->c_str(), 1);
-    fs::remove_all(root);
   }
 
   std::string ProgramFile() const { return model.ProgramFolder + "Sys/ColorsS.sys"; }
@@ -228,7 +224,8 @@ class ColorTableFileTest : public testing::Test {
     return bytes;
   }
 
-  fs::path root;
+  test::TempFolder temp;
+  fs::path root = temp.FsPath();
   std::optional<std::string> oldDataHome;
   std::optional<std::string> oldHome;
   ChartModel model;

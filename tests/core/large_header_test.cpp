@@ -14,6 +14,7 @@
 #include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"
 #include "support/message_recorder.h"
+#include "support/temp_folder.h"
 
 namespace {
 std::atomic<std::size_t> largestRequest{0};
@@ -82,8 +83,8 @@ TEST(LargeHeaderTest, HugeClaimsAreRefusedWithoutAllocatingThePicture) {
                                    30000, 30000);
        }},
   };
-  const fs::path folder = fs::temp_directory_path() / ("kanvista-huge-" + std::to_string(getpid()));
-  fs::create_directories(folder);
+  const test::TempFolder temp;
+  const fs::path folder = temp.FsPath();
   for (const HugeCase& c : cases) {
     const std::string path = (folder / c.name).string();
     ASSERT_TRUE(WriteFileAtomically(path, c.file()));
@@ -93,7 +94,6 @@ TEST(LargeHeaderTest, HugeClaimsAreRefusedWithoutAllocatingThePicture) {
     EXPECT_LT(largestRequest.load(), std::size_t(1) << 20) << c.name;
     EXPECT_EQ(messages.Last(), kMsgPictureTooLarge) << c.name;
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace

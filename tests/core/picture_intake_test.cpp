@@ -14,6 +14,7 @@
 #include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"
 #include "support/message_recorder.h"
+#include "support/temp_folder.h"
 
 namespace kanvista {
 namespace {
@@ -32,17 +33,10 @@ TEST(PictureTypeTest, TakesTheLastFourCharactersLowerCased) {
 
 class IntakeTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder =
-        fs::temp_directory_path() / ("kanvista-intake-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   std::string PathOf(const std::string& name) const { return (folder / name).string(); }
 
-  fs::path folder;
+  test::TempFolder temp;
+  fs::path folder = temp.FsPath();
   test::MessageRecorder messages;
 };
 

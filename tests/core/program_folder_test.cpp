@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace kanvista {
 namespace {
 
@@ -13,18 +15,10 @@ namespace fs = std::filesystem;
 // A fresh folder under the system's temporary folder, removed afterwards.
 class ProgramFolderTest : public testing::Test {
  protected:
-  ProgramFolderTest() {
-    root = fs::temp_directory_path() /
-           ("kanvista-folder-" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  ~ProgramFolderTest() override { fs::remove_all(root); }
-
   std::string Path(const char* relative) const { return (root / relative).string(); }
 
-  fs::path root;
+  test::TempFolder temp;
+  fs::path root = temp.FsPath();
 };
 
 TEST_F(ProgramFolderTest, BuildFolderIsTheExecutablesFolder) {
