@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/reduction/reduction_palettes.h"
-#include "reduction_pictures.h"
+#include "core/reduction/reduction_pictures.h"
 #include "support/case_name.h"
 
 namespace kanvista {

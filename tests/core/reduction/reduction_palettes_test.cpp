@@ -7,7 +7,7 @@
 #include "core/reduction/color_histogram.h"
 #include "core/reduction/octree_quantizer.h"
 #include "core/reduction/palette_refine.h"
-#include "reduction_pictures.h"
+#include "core/reduction/reduction_pictures.h"
 
 namespace kanvista {
 namespace {
