@@ -70,8 +70,10 @@ TForm1::TForm1(const WindowInputs& inputs)
   startTime_ = Clock::now();
   // The chart-sheet and legend pictures are created here once printing has landed.
   model_.WorkPicture = Raster();
-  settings_.KoeffWHCells = 7;
-  settings_.Krest_mm = 1.852;
+  // The strands and the tolerance stay 0 until the settings are loaded.
+  const ChartSettings firstRun = FirstRunSettings();
+  settings_.KoeffWHCells = firstRun.KoeffWHCells;
+  settings_.Krest_mm = firstRun.Krest_mm;
   // The stitch tiles and the symbol set are prepared here once the views have landed.
 
   const QString folder = QString::fromStdString(model_.ProgramFolder);
