@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "atomic_file.h"
@@ -35,17 +36,42 @@ bool DecodeFileText(std::string_view bytes, std::string& text) {
   return ok && text.find('\0') == std::string::npos;
 }
 
+std::optional<std::int32_t> ReadWholeNumber(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return std::nullopt;
+  }
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A number field is -1 when its text is not a whole number; the text is kept to be written
+// back, so that a user's "Ecru" is not lost.
+void StoreNumberField(std::int32_t& number, std::string& keptText, std::string_view text) {
+  const std::optional<std::int32_t> value = ReadWholeNumber(text);
+  number = value.value_or(-1);
+  if (value)
+    keptText.clear();
+  else
+    keptText.assign(text);
+}
+
 // Stores field `number` (from 1) of a line; fields past the eleventh are ignored.
 void StoreField(TColorTable& record, int number, std::string_view text) {
   std::string* const texts[] = {&record.ColorName, &record.ColorNameRu, &record.Madeira,
                                 &record.Anchor,    &record.Mayflower,   &record.JPCoats,
                                 &record.SPb,       &record.Bestex,      &record.Gamma};
   if (number == 1)
-    record.DmcNumber = ParseColorTableInteger(text);
+    StoreNumberField(record.DmcNumber, record.DmcNumberText, text);
   else if (number >= 2 && number <= 10)
     texts[number - 2]->assign(text);
   else if (number == 11)
-    record.RgbColor = ParseColorTableInteger(text);
+    StoreNumberField(record.RgbColor, record.RgbColorText, text);
 }
 
 TColorTable ParseLine(std::string_view line) {
@@ -65,6 +91,13 @@ TColorTable ParseLine(std::string_view line) {
 
 void AppendSafeText(std::string& out, const std::string& text) {
   for (const char c : text) out.push_back(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
+}
+
+void AppendNumberField(std::string& out, std::int32_t number, const std::string& keptText) {
+  if (number == -1 && !keptText.empty())
+    AppendSafeText(out, keptText);
+  else
+    out += std::to_string(number);
 }
 
 std::string UserColorTablePath() {
@@ -106,17 +139,7 @@ ColorTablePaths ColorTablePathsFor(const std::string& programFolder) {
 }
 
 std::int32_t ParseColorTableInteger(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return -1;
-  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  if (text.starts_with('+')) {
-    text.remove_prefix(1);
-    if (text.starts_with('-')) return -1;
-  }
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return -1;
-  return value;
+  return ReadWholeNumber(text).value_or(-1);
 }
 
 ColorTableStatus ParseColorTable(std::string_view fileBytes, ColorTableList& table) {
@@ -146,7 +169,7 @@ ColorTableStatus ParseColorTable(std::string_view fileBytes, ColorTableList& tab
 std::string EncodeColorTable(const ColorTableList& table) {
   std::string text;
   for (const TColorTable& record : table) {
-    text += std::to_string(record.DmcNumber);
+    AppendNumberField(text, record.DmcNumber, record.DmcNumberText);
     for (const std::string* field :
          {&record.ColorName, &record.ColorNameRu, &record.Madeira, &record.Anchor,
           &record.Mayflower, &record.JPCoats, &record.SPb, &record.Bestex, &record.Gamma}) {
@@ -154,7 +177,7 @@ std::string EncodeColorTable(const ColorTableList& table) {
       AppendSafeText(text, *field);
     }
     text += '\t';
-    text += std::to_string(record.RgbColor);
+    AppendNumberField(text, record.RgbColor, record.RgbColorText);
     text += "\r\n";
   }
   std::string ansi;

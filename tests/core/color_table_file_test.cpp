@@ -20,8 +20,14 @@ using Message = test::MessageRecorder::Message;
 
 TColorTable Thread(std::int32_t dmc, std::vector<std::string> texts, std::int32_t rgb) {
   texts.resize(9);
-  return {dmc,      texts[0], texts[1], texts[2], texts[3], texts[4],
-          texts[5], texts[6], texts[7], texts[8], rgb};
+  return {dmc,      texts[0], texts[1], texts[2], texts[3], texts[4], texts[5],
+          texts[6], texts[7], texts[8], rgb,      {},       {}};
+}
+
+TColorTable WithTexts(TColorTable thread, std::string dmcText, std::string rgbText) {
+  thread.DmcNumberText = std::move(dmcText);
+  thread.RgbColorText = std::move(rgbText);
+  return thread;
 }
 
 const TColorTable kWhite =
@@ -103,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                   kWhiteLine + "\textra\t99\r\n" + kBlackLine + "\t\r\n",
                   ColorTableStatus::Loaded,
                   {kWhite, kBlack}},
-        ParseCase{"numbers that are not numbers are -1",
+        ParseCase{"numbers that are not numbers are -1 and keep their text",
                   "B5200\tSnow\t\t\t\t\t\t\t\t\twhite\r\n" + kBlackLine,
                   ColorTableStatus::Loaded,
-                  {Thread(-1, {"Snow"}, -1), kBlack}},
+                  {WithTexts(Thread(-1, {"Snow"}, -1), "B5200", "white"), kBlack}},
         ParseCase{"utf8 with its mark",
                   "\xEF\xBB\xBF"
                   "310\tBlack\tЧерный\r\n1\t\xD0\x96\r\n",
@@ -171,6 +177,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EncodeColorTableTest, WritesWindows1251WithCrLfAfterEveryLine) {
   EXPECT_EQ(EncodeColorTable({kWhite, kBlack}), kWhiteLine + "\r\n" + kBlackLine + "\r\n");
   EXPECT_EQ(EncodeColorTable({Thread(-1, {}, -1)}), "-1\t\t\t\t\t\t\t\t\t\t-1\r\n");
+}
+
+// A user's "B5200", "Ecru" or "#F0EADA" in a number field survives the save of an edited
+// catalogue; a field that was edited since is written as its number.
+TEST(EncodeColorTableTest, NumberFieldsThatAreNotNumbersAreWrittenBackAsRead) {
+  const std::string file =
+      "B5200\tSnow White\t\t\t\t\t\t\t\t\t#F0EADA\r\n"
+      "Ecru\tEcru\t\t\t\t\t\t\t\t\t 15790320 \r\n" +
+      kBlackLine + "\r\n";
+  ColorTableList table;
+  ASSERT_EQ(ParseColorTable(file, table), ColorTableStatus::Loaded);
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0].DmcNumber, -1);
+  EXPECT_EQ(table[0].RgbColor, -1);
+  EXPECT_EQ(table[1].RgbColor, 15790320);
+  EXPECT_EQ(table[1].RgbColorText, "") << "a readable number keeps no text";
+  EXPECT_EQ(EncodeColorTable(table),
+            "B5200\tSnow White\t\t\t\t\t\t\t\t\t#F0EADA\r\n"
+            "Ecru\tEcru\t\t\t\t\t\t\t\t\t15790320\r\n" +
+                kBlackLine + "\r\n");
+
+  table[0].DmcNumber = 5200;
+  table[0].DmcNumberText.clear();
+  table[0].RgbColor = 16777215;
+  EXPECT_TRUE(
+      EncodeColorTable(table).starts_with("5200\tSnow White\t\t\t\t\t\t\t\t\t16777215\r\n"));
 }
 
 TEST(EncodeColorTableTest, TextsWindows1251LacksAreWrittenAsMarkedUtf8) {
