@@ -1,5 +1,6 @@
 #include "color_table_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,10 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
+bool IsPlainAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 // The file's text as UTF-8; false when it is not text in the encoding its mark names. A NUL
 // character never occurs in a catalogue, so it marks a binary file.
 bool DecodeFileText(std::string_view bytes, std::string& text) {
@@ -30,6 +35,10 @@ bool DecodeFileText(std::string_view bytes, std::string& text) {
     ok = Utf16ToUtf8(bytes.substr(kUtf16LeMark.size()), false, text);
   } else if (bytes.starts_with(kUtf16BeMark)) {
     ok = Utf16ToUtf8(bytes.substr(kUtf16BeMark.size()), true, text);
+  } else if (!IsPlainAscii(bytes) && IsValidUtf8(bytes)) {
+    // An editor's save without a mark. Russian text in Windows-1251 is practically never
+    // valid UTF-8: its letters would have to pair as lead and continuation bytes throughout.
+    text = std::string(bytes);
   } else {
     text = Cp1251ToUtf8(bytes);
   }

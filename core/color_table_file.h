@@ -42,7 +42,8 @@ ColorTablePaths ColorTablePathsFor(const std::string& programFolder);
 std::int32_t ParseColorTableInteger(std::string_view text);
 
 // The records of a catalogue file's bytes, appended to `table`. A file without a byte-order
-// mark is Windows-1251; a UTF-8 or UTF-16 mark selects that encoding. Lines of fewer than
+// mark is UTF-8 when it is valid UTF-8 and not plain ASCII, else Windows-1251; a UTF-8 or
+// UTF-16 mark selects that encoding. Lines of fewer than
 // two characters make no record.
 ColorTableStatus ParseColorTable(std::string_view fileBytes, ColorTableList& table);
 

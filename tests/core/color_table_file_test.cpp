@@ -118,6 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "310\tBlack\tЧерный\r\n1\t\xD0\x96\r\n",
                   ColorTableStatus::Loaded,
                   {Thread(310, {"Black", "Черный"}, 0), Thread(1, {"Ж"}, 0)}},
+        ParseCase{
+            "utf8 without a mark",
+            "310\tBlack\tЧерный\r\n5200\tSnow White\tБелоснежный\r\n",
+            ColorTableStatus::Loaded,
+            {Thread(310, {"Black", "Черный"}, 0), Thread(5200, {"Snow White", "Белоснежный"}, 0)}},
+        ParseCase{"windows 1251 with a pair like utf8 stays 1251",
+                  kBlackLine + "\r\n1\t\xD0\x96\xD0\r\n",
+                  ColorTableStatus::Loaded,
+                  {kBlack, Thread(1, {"Р–Р"}, 0)}},
         ParseCase{"one cyrillic letter is one character",
                   "\xEF\xBB\xBF"
                   "310\tBlack\r\nЖ\r\n",
