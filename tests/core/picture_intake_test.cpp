@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include <fcntl.h>
@@ -132,6 +133,25 @@ TEST_F(IntakeTest, AFifoNamedLikeAPictureIsRefusedWithoutWaiting) {
   watch.join();
   EXPECT_FALSE(hadToUnblock) << "the intake waited on the FIFO";
   EXPECT_EQ(messages.Last(), "Ошибка загрузки изображения \"" + path + "\".");
+}
+
+// The samples in resources/Images, painted by tools/samples, that a newcomer opens first.
+TEST(ShippedSamplesTest, AGifIsTakenAsItIsAndABmpNeedsReduction) {
+  test::MessageRecorder messages;
+  const std::optional<LoadedPicture> flower =
+      LoadPictureFile(KANVISTA_RESOURCES_DIR "/Images/flower.gif", messages);
+  ASSERT_TRUE(flower) << messages.Last();
+  EXPECT_FALSE(flower->needsReduction);
+  EXPECT_LE(flower->gifColorMapCount, 32);
+
+  const std::optional<LoadedPicture> landscape =
+      LoadPictureFile(KANVISTA_RESOURCES_DIR "/Images/landscape.bmp", messages);
+  ASSERT_TRUE(landscape) << messages.Last();
+  EXPECT_TRUE(landscape->needsReduction);
+  std::set<ColorValue> colors;
+  for (int y = 0; y < landscape->picture.height; ++y)
+    for (int x = 0; x < landscape->picture.width; ++x) colors.insert(landscape->picture.At(x, y));
+  EXPECT_GT(colors.size(), 256u) << "like a photograph, more colours than a chart can hold";
 }
 
 // What the intake makes of a picture file that passes the type and existence checks.
