@@ -83,6 +83,25 @@ std::vector<int> RowOrder(int height, bool interlaced) {
   return rows;
 }
 
+// Distinct colour values, one bit each (2 MB, taken at the first Add): a file of many joined
+// blocks repeating their maps costs no more memory than one of two.
+class ColorSet {
+ public:
+  void Add(ColorValue color) {
+    if (seen_.empty()) seen_.resize(std::size_t(1) << 24);
+    const std::size_t at = color & 0xFFFFFF;
+    if (!seen_[at]) {
+      seen_[at] = true;
+      ++count_;
+    }
+  }
+  int Count() const { return count_; }
+
+ private:
+  std::vector<bool> seen_;
+  int count_ = 0;
+};
+
 // The colours of a map; a block with neither a local nor a global map takes the first
 // entries of the system palette, as GIF decoders may.
 std::vector<ColorValue> ColorsOf(const ColorMapObject* map) {
@@ -149,7 +168,8 @@ DecodeStatus DecodeGif(std::span<const std::uint8_t> bytes, int maxSide, Decoded
   // The first block, and the blocks its graphic control joins to it, make the picture.
   int blocks = 0;
   int firstMapCount = 0;
-  std::vector<ColorValue> colorsShown = {background};
+  std::vector<ColorValue> firstColors;
+  ColorSet colorsShown;  // of joined blocks: their maps' colours and the background
   BlockControl control;
   for (;;) {
     // After a block, whatever is not a further block ends the picture (a missing trailer).
@@ -176,21 +196,21 @@ DecodeStatus DecodeGif(std::span<const std::uint8_t> bytes, int maxSide, Decoded
     if (blocks++ == 0) {
       const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
       firstMapCount = map != nullptr ? map->ColorCount : 0;
+      firstColors = std::move(colors);
+    } else {
+      if (blocks == 2) {
+        colorsShown.Add(background);
+        for (const ColorValue color : firstColors) colorsShown.Add(color);
+      }
+      for (const ColorValue color : colors) colorsShown.Add(color);
     }
-    colorsShown.insert(colorsShown.end(), colors.begin(), colors.end());
     if (!control.JoinsNext()) break;
     control = {};
   }
 
   // One block: the entries of its map, as the intake counts them. Several: every colour
   // their maps and the background can show, so that the count bounds the picture's colours.
-  if (blocks == 1) {
-    out.colorMapCount = firstMapCount;
-  } else {
-    std::sort(colorsShown.begin(), colorsShown.end());
-    out.colorMapCount =
-        int(std::unique(colorsShown.begin(), colorsShown.end()) - colorsShown.begin());
-  }
+  out.colorMapCount = blocks == 1 ? firstMapCount : colorsShown.Count();
   out.raster = std::move(screen);
   return DecodeStatus::Ok;
 }
