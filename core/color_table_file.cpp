@@ -24,6 +24,13 @@ bool IsPlainAscii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
+// Windows-1251 bytes that the reader would take for another encoding: text that begins like a
+// byte-order mark ("п»ї", "яю", "юя") or that is valid UTF-8 ("Рё" is "и").
+bool ReadsAsAnotherEncoding(std::string_view ansi) {
+  return ansi.starts_with(kUtf8Mark) || ansi.starts_with(kUtf16LeMark) ||
+         ansi.starts_with(kUtf16BeMark) || (!IsPlainAscii(ansi) && IsValidUtf8(ansi));
+}
+
 // The file's text as UTF-8; false when it is not text in the encoding its mark names. A NUL
 // character never occurs in a catalogue, so it marks a binary file.
 bool DecodeFileText(std::string_view bytes, std::string& text) {
@@ -190,7 +197,7 @@ std::string EncodeColorTable(const ColorTableList& table) {
     text += "\r\n";
   }
   std::string ansi;
-  if (Utf8ToCp1251(text, ansi)) return ansi;
+  if (Utf8ToCp1251(text, ansi) && !ReadsAsAnotherEncoding(ansi)) return ansi;
   return std::string(kUtf8Mark) + text;
 }
 

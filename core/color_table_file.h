@@ -48,7 +48,8 @@ std::int32_t ParseColorTableInteger(std::string_view text);
 ColorTableStatus ParseColorTable(std::string_view fileBytes, ColorTableList& table);
 
 // The file's bytes: one CR LF line per record, Windows-1251 without a mark, or UTF-8 with a
-// mark when some text has a character Windows-1251 lacks. A TAB or line break inside a text
+// mark when some text has a character Windows-1251 lacks or the Windows-1251 bytes would read
+// back as another encoding. A TAB or line break inside a text
 // becomes a blank so that it cannot shift the fields of the line.
 std::string EncodeColorTable(const ColorTableList& table);
 

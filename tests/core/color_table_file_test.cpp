@@ -188,6 +188,20 @@ TEST(EncodeColorTableTest, WritesWindows1251WithCrLfAfterEveryLine) {
   EXPECT_EQ(EncodeColorTable({Thread(-1, {}, -1)}), "-1\t\t\t\t\t\t\t\t\t\t-1\r\n");
 }
 
+// Windows-1251 bytes that would read back as UTF-8 or begin like a byte-order mark are written
+// as marked UTF-8 instead, so that the file reads back as it was written.
+TEST(EncodeColorTableTest, TextThatWouldReadBackOtherwiseIsWrittenAsMarkedUtf8) {
+  for (const std::string& first : {std::string("Рё"), std::string("п»ї"), std::string("яю")}) {
+    const ColorTableList table = {WithTexts(Thread(-1, {"a"}, 1), first, ""),
+                                  Thread(310, {"Black"}, 0)};
+    const std::string file = EncodeColorTable(table);
+    EXPECT_TRUE(file.starts_with("\xEF\xBB\xBF")) << first;
+    ColorTableList again;
+    ASSERT_EQ(ParseColorTable(file, again), ColorTableStatus::Loaded) << first;
+    EXPECT_EQ(again, table) << first;
+  }
+}
+
 // A user's "B5200", "Ecru" or "#F0EADA" in a number field survives the save of an edited
 // catalogue; a field that was edited since is written as its number.
 TEST(EncodeColorTableTest, NumberFieldsThatAreNotNumbersAreWrittenBackAsRead) {
