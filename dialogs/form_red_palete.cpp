@@ -381,10 +381,12 @@ QString TFormRedPalete::SG_ColorTableGetEditText(int column, int row) const {
 void TFormRedPalete::SG_ColorTableSetEditText(int column, int row, const QString& text) {
   if (row < 1 || row > ThreadCount()) return;
   TColorTable& thread = model_.ColorTable[std::size_t(row - 1)];
-  if (column == kDmcColumn)
+  if (column == kDmcColumn) {
     thread.DmcNumber = ParseColorTableInteger(text.toStdString());
-  else if (std::string* field = TextField(thread, column))
+    thread.DmcNumberText.clear();  // the file's own text is written back only while unedited
+  } else if (std::string* field = TextField(thread, column)) {
     *field = text.toStdString();
+  }
   model_.ColorTableModified = true;
 }
 
@@ -399,6 +401,7 @@ void TFormRedPalete::SG_ColorTableDblClick() {
   colorDialogColor_ = chosen;
   thread.RgbColor = std::int32_t(MakeColor(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()),
                                            std::uint8_t(chosen.blue())));
+  thread.RgbColorText.clear();
   model_.ColorTableModified = true;
   grid_->viewport()->update();
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -65,8 +66,14 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
       path, std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
+namespace {
+
+enum class ReadLimit { RefuseLonger, KeepStart };
+
+ReadStatus ReadFile(const std::string& path, std::size_t maxBytes, ReadLimit limit,
+                    std::string& out) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   // A path through something that is not a folder names no file either.
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
   struct stat info {};
@@ -74,12 +81,12 @@ ReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std::str
     ::close(fd);
     return ReadStatus::Failed;
   }
-  if (std::size_t(info.st_size) > maxBytes) {
+  if (std::size_t(info.st_size) > maxBytes && limit == ReadLimit::RefuseLonger) {
     ::close(fd);
     return ReadStatus::TooLarge;
   }
   std::string data;
-  data.resize(std::size_t(info.st_size));
+  data.resize(std::min(std::size_t(info.st_size), maxBytes));
   std::size_t done = 0;
   while (done < data.size()) {
     const ssize_t got = ::read(fd, data.data() + done, data.size() - done);
@@ -93,9 +100,27 @@ ReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std::str
   return ReadStatus::Ok;
 }
 
+}  // namespace
+
+ReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& out) {
+  return ReadFile(path, maxBytes, ReadLimit::RefuseLonger, out);
+}
+
+ReadStatus ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& out) {
+  return ReadFile(path, maxBytes, ReadLimit::KeepStart, out);
+}
+
 bool FileExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
+}
+
+FileKind KindOfFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return FileKind::Missing;
+  if (S_ISREG(info.st_mode)) return FileKind::Regular;
+  if (S_ISDIR(info.st_mode)) return FileKind::Folder;
+  return FileKind::Other;
 }
 
 }  // namespace kanvista

@@ -13,9 +13,18 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 enum class ReadStatus { Ok, Missing, Failed, TooLarge };
 
-// Reads a whole file of at most maxBytes bytes.
+// Reads a whole file of at most maxBytes bytes. Anything but a regular file is Failed, and
+// opening never waits (a FIFO with no writer does not hang the caller).
 ReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& out);
 
+// Reads the first maxBytes bytes of a regular file, or all of a shorter one.
+ReadStatus ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& out);
+
 bool FileExists(const std::string& path);
+
+enum class FileKind { Missing, Regular, Folder, Other };  // Other: a FIFO, device or socket
+
+// What the path names, following symbolic links, found without opening it.
+FileKind KindOfFile(const std::string& path);
 
 }  // namespace kanvista

@@ -48,7 +48,10 @@ std::optional<LoadedPicture> LoadPictureFile(const std::string& path, Messenger&
     messenger.Warning(kMsgWrongPictureType);
     return std::nullopt;
   }
-  if (!FileExists(path)) {
+  // The kind is found before the file is opened: a folder is no picture file, and a FIFO is
+  // refused unopened.
+  const FileKind kind = KindOfFile(path);
+  if (kind == FileKind::Missing || kind == FileKind::Folder) {
     messenger.Error(MsgPictureMissing(path));
     return std::nullopt;
   }
@@ -56,7 +59,13 @@ std::optional<LoadedPicture> LoadPictureFile(const std::string& path, Messenger&
   std::string bytes;
   DecodedPicture decoded;
   DecodeStatus status = DecodeStatus::Failed;
-  if (ReadWholeFile(path, kMaxPictureFileBytes, bytes) == ReadStatus::Ok) {
+  ReadStatus read = kind == FileKind::Regular ? ReadWholeFile(path, kMaxPictureFileBytes, bytes)
+                                              : ReadStatus::Failed;
+  // Of a file too large to take, only the start is read: a header naming more than 800
+  // pixels still gets the size warning, anything else stays refused as damaged.
+  const bool headerOnly = read == ReadStatus::TooLarge;
+  if (headerOnly) read = ReadFileStart(path, kPictureHeaderBytes, bytes);
+  if (read == ReadStatus::Ok) {
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                              bytes.size());
     switch (*type) {
@@ -72,6 +81,7 @@ std::optional<LoadedPicture> LoadPictureFile(const std::string& path, Messenger&
     }
   }
   if (status == DecodeStatus::Ok && decoded.raster.Empty()) status = DecodeStatus::Failed;
+  if (headerOnly && status != DecodeStatus::TooLarge) status = DecodeStatus::Failed;
   if (status == DecodeStatus::Failed) {
     messenger.Error(MsgPictureDecodeFailed(path));
     return std::nullopt;

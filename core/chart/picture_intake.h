@@ -14,9 +14,10 @@ class Messenger;
 enum class PictureType { Bmp, Gif, Jpeg };
 
 constexpr int kMaxPictureSide = 800;
-// No picture of at most 800 x 800 pixels needs a file this large; anything bigger is refused
-// before it is read.
+// No picture of at most 800 x 800 pixels needs a file this large; of anything bigger only
+// the first kPictureHeaderBytes are read, for the size its header names.
 constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
+constexpr std::size_t kPictureHeaderBytes = 1u << 20;
 
 inline constexpr const char* kMsgWrongPictureType =
     "Тип графического файла должен быть bmp, gif, jpg или jpeg.";

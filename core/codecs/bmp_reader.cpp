@@ -226,10 +226,11 @@ DecodeStatus ReadUncompressed(Bytes bytes, const BmpLayout& layout, Raster& rast
 }
 
 // Runs, escapes (end of line, end of picture, delta) and absolute stretches padded to 16 bits.
-// A run or stretch that would pass the end of its row, or any pixel below the last row, makes
-// the file damaged. Pixels the stream never reaches (skipped by a delta, or after an early end
-// of picture) keep palette entry 0, the background the picture was drawn on. A stream that
-// stops without its end mark is taken only when every row has been ended.
+// A run or stretch that passes the end of its row is clipped there, as common decoders do
+// (some writers cover the row's padding); any pixel below the last row makes the file damaged.
+// Pixels the stream never reaches (skipped by a delta, or after an early end of picture) keep
+// palette entry 0, the background the picture was drawn on. A stream that stops without its end
+// mark is taken only when every row has been ended.
 DecodeStatus ReadRunLength(Bytes bytes, const BmpLayout& layout, Raster& raster) {
   const bool fourBits = layout.compression == kCompressionRle4;
   const std::int64_t width = layout.width;
@@ -241,8 +242,9 @@ DecodeStatus ReadRunLength(Bytes bytes, const BmpLayout& layout, Raster& raster)
   std::int64_t row = 0;
   auto put = [&](std::int64_t count, auto indexAt) {
     std::uint8_t* out = indexes.data() + row * width + x;
-    for (std::int64_t i = 0; i < count; ++i) out[i] = indexAt(i);
-    x += count;
+    const std::int64_t inRow = std::min(count, width - x);
+    for (std::int64_t i = 0; i < inRow; ++i) out[i] = indexAt(i);
+    x += inRow;
   };
   for (;;) {
     if (bytes.size() - at < 2) {
@@ -253,7 +255,7 @@ DecodeStatus ReadRunLength(Bytes bytes, const BmpLayout& layout, Raster& raster)
     const std::uint8_t value = bytes[at + 1];
     at += 2;
     if (count > 0) {
-      if (row >= height || x + count > width) return DecodeStatus::Failed;
+      if (row >= height) return DecodeStatus::Failed;
       if (fourBits)
         put(count,
             [value](std::int64_t i) { return std::uint8_t(i % 2 ? value & 15 : value >> 4); });
@@ -275,7 +277,7 @@ DecodeStatus ReadRunLength(Bytes bytes, const BmpLayout& layout, Raster& raster)
     } else {  // absolute stretch of `value` pixels
       const std::size_t dataBytes = fourBits ? (value + 1u) / 2 : value;
       if (bytes.size() - at < dataBytes) return DecodeStatus::Failed;
-      if (row >= height || x + value > width) return DecodeStatus::Failed;
+      if (row >= height) return DecodeStatus::Failed;
       const std::uint8_t* data = bytes.data() + at;
       if (fourBits)
         put(value, [data](std::int64_t i) {

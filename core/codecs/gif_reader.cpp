@@ -1,4 +1,5 @@
-// GIF reading through giflib: the first frame drawn on its logical screen.
+// GIF reading through giflib: the first frame drawn on its logical screen, together with the
+// blocks its graphic control joins to it.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/codecs/picture_codecs.h"
+#include "core/reduction/reduction_palettes.h"
 
 namespace kanvista {
 namespace {
@@ -33,15 +35,33 @@ struct GifCloser {
 };
 using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
-// Reads one extension with all its sub-blocks. A graphic control block sets the transparent
-// index for the frame that follows it.
-bool ReadExtension(GifFileType* gif, int& transparentIndex) {
+// What a graphic control block says of the image block that follows it.
+struct BlockControl {
+  bool present = false;
+  int transparentIndex = -1;
+  int disposal = 0;  // 0 unspecified, 1 leave in place, 2 restore background, 3 restore previous
+  bool userInput = false;
+  int delay = 0;  // hundredths of a second
+
+  // The next block is drawn over this one at once and stays with it: together they make one
+  // picture (a "high colour" GIF draws its colours in several blocks this way).
+  bool JoinsNext() const { return present && delay == 0 && !userInput && disposal <= 1; }
+};
+
+// Reads one extension with all its sub-blocks. A graphic control block sets the control of
+// the block that follows it.
+bool ReadExtension(GifFileType* gif, BlockControl& control) {
   int code = 0;
   GifByteType* block = nullptr;
   if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
   // block[0] is the length; then flags, a two-byte delay and the index.
-  if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4)
-    transparentIndex = (block[1] & 1) ? block[4] : -1;
+  if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
+    control.present = true;
+    control.transparentIndex = (block[1] & 1) ? block[4] : -1;
+    control.userInput = (block[1] & 2) != 0;
+    control.disposal = (block[1] >> 2) & 7;
+    control.delay = block[2] | (block[3] << 8);
+  }
   while (block != nullptr)
     if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
   return true;
@@ -63,25 +83,47 @@ std::vector<int> RowOrder(int height, bool interlaced) {
   return rows;
 }
 
-// The screen starts as the global map's background colour, or black without a global map;
-// transparent pixels leave it showing, indexes past the frame's map are black, and the part
-// of the frame outside the screen is dropped.
-DecodeStatus ReadFirstFrame(GifFileType* gif, int maxSide, int transparentIndex,
-                            DecodedPicture& out) {
+// Distinct colour values, one bit each (2 MB, taken at the first Add): a file of many joined
+// blocks repeating their maps costs no more memory than one of two.
+class ColorSet {
+ public:
+  void Add(ColorValue color) {
+    if (seen_.empty()) seen_.resize(std::size_t(1) << 24);
+    const std::size_t at = color & 0xFFFFFF;
+    if (!seen_[at]) {
+      seen_[at] = true;
+      ++count_;
+    }
+  }
+  int Count() const { return count_; }
+
+ private:
+  std::vector<bool> seen_;
+  int count_ = 0;
+};
+
+// The colours of a map; a block with neither a local nor a global map takes the first
+// entries of the system palette, as GIF decoders may.
+std::vector<ColorValue> ColorsOf(const ColorMapObject* map) {
+  if (map == nullptr || map->ColorCount <= 0) return WindowsSystemPalette();
+  std::vector<ColorValue> colors;
+  colors.reserve(std::size_t(map->ColorCount));
+  for (int i = 0; i < map->ColorCount; ++i)
+    colors.push_back(MakeColor(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue));
+  return colors;
+}
+
+// Draws one image block on the screen: transparent pixels leave the screen showing, indexes
+// past the block's map are black, and the part of the block outside the screen is dropped.
+// `colors` gets the block's map.
+DecodeStatus DrawBlock(GifFileType* gif, int maxSide, int transparentIndex, Raster& screen,
+                       std::vector<ColorValue>& colors) {
   if (DGifGetImageDesc(gif) == GIF_ERROR) return DecodeStatus::Failed;
   const GifImageDesc& frame = gif->Image;
-  const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
-  if (map == nullptr || map->ColorCount <= 0) return DecodeStatus::Failed;
   if (frame.Width <= 0 || frame.Height <= 0) return DecodeStatus::Failed;
   // The whole frame is decoded even where it leaves the screen, so its size is bounded too.
   if (frame.Width > maxSide || frame.Height > maxSide) return DecodeStatus::TooLarge;
-
-  Raster screen(gif->SWidth, gif->SHeight);
-  const ColorMapObject* global = gif->SColorMap;
-  if (global != nullptr && gif->SBackGroundColor < global->ColorCount) {
-    const GifColorType& c = global->Colors[gif->SBackGroundColor];
-    screen.Fill(MakeColor(c.Red, c.Green, c.Blue));
-  }
+  colors = ColorsOf(frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap);
 
   std::vector<GifPixelType> line(std::size_t(frame.Width));
   const int visibleWidth = std::max(0, std::min(frame.Width, screen.width - frame.Left));
@@ -93,18 +135,12 @@ DecodeStatus ReadFirstFrame(GifFileType* gif, int maxSide, int transparentIndex,
     for (int x = 0; x < visibleWidth; ++x, rgb += 3) {
       const int index = line[std::size_t(x)];
       if (index == transparentIndex) continue;
-      if (index < map->ColorCount) {
-        const GifColorType& c = map->Colors[index];
-        rgb[0] = c.Red;
-        rgb[1] = c.Green;
-        rgb[2] = c.Blue;
-      } else {
-        rgb[0] = rgb[1] = rgb[2] = 0;
-      }
+      const ColorValue color = std::size_t(index) < colors.size() ? colors[index] : kBlack;
+      rgb[0] = RedOf(color);
+      rgb[1] = GreenOf(color);
+      rgb[2] = BlueOf(color);
     }
   }
-  out.colorMapCount = map->ColorCount;
-  out.raster = std::move(screen);
   return DecodeStatus::Ok;
 }
 
@@ -119,20 +155,64 @@ DecodeStatus DecodeGif(std::span<const std::uint8_t> bytes, int maxSide, Decoded
   if (gif->SWidth <= 0 || gif->SHeight <= 0) return DecodeStatus::Failed;
   if (gif->SWidth > maxSide || gif->SHeight > maxSide) return DecodeStatus::TooLarge;
 
-  int transparentIndex = -1;
-  for (;;) {
-    GifRecordType record = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) return DecodeStatus::Failed;
-    switch (record) {
-      case EXTENSION_RECORD_TYPE:
-        if (!ReadExtension(gif.get(), transparentIndex)) return DecodeStatus::Failed;
-        break;
-      case IMAGE_DESC_RECORD_TYPE:
-        return ReadFirstFrame(gif.get(), maxSide, transparentIndex, out);
-      default:  // the trailer before any frame
-        return DecodeStatus::Failed;
-    }
+  // The screen starts as the global map's background colour, or black without a global map.
+  Raster screen(gif->SWidth, gif->SHeight);
+  const ColorMapObject* global = gif->SColorMap;
+  ColorValue background = kBlack;
+  if (global != nullptr && gif->SBackGroundColor < global->ColorCount) {
+    const GifColorType& c = global->Colors[gif->SBackGroundColor];
+    background = MakeColor(c.Red, c.Green, c.Blue);
   }
+  screen.Fill(background);
+
+  // The first block, and the blocks its graphic control joins to it, make the picture.
+  int blocks = 0;
+  int firstMapCount = 0;
+  std::vector<ColorValue> firstColors;
+  ColorSet colorsShown;  // of joined blocks: their maps' colours and the background
+  BlockControl control;
+  for (;;) {
+    // After a block, whatever is not a further block ends the picture (a missing trailer).
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) {
+      if (blocks > 0) break;
+      return DecodeStatus::Failed;
+    }
+    if (record == EXTENSION_RECORD_TYPE) {
+      if (!ReadExtension(gif.get(), control)) {
+        if (blocks > 0) break;
+        return DecodeStatus::Failed;
+      }
+      continue;
+    }
+    if (record != IMAGE_DESC_RECORD_TYPE) {  // the trailer, or an unknown record
+      if (blocks > 0) break;
+      return DecodeStatus::Failed;
+    }
+    std::vector<ColorValue> colors;
+    const DecodeStatus status =
+        DrawBlock(gif.get(), maxSide, control.transparentIndex, screen, colors);
+    if (status != DecodeStatus::Ok) return status;
+    if (blocks++ == 0) {
+      const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
+      firstMapCount = map != nullptr ? map->ColorCount : 0;
+      firstColors = std::move(colors);
+    } else {
+      if (blocks == 2) {
+        colorsShown.Add(background);
+        for (const ColorValue color : firstColors) colorsShown.Add(color);
+      }
+      for (const ColorValue color : colors) colorsShown.Add(color);
+    }
+    if (!control.JoinsNext()) break;
+    control = {};
+  }
+
+  // One block: the entries of its map, as the intake counts them. Several: every colour
+  // their maps and the background can show, so that the count bounds the picture's colours.
+  out.colorMapCount = blocks == 1 ? firstMapCount : colorsShown.Count();
+  out.raster = std::move(screen);
+  return DecodeStatus::Ok;
 }
 
 }  // namespace kanvista

@@ -1,9 +1,11 @@
 #include "core/text/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace kanvista {
 namespace {
@@ -24,13 +26,28 @@ std::string FormatFixedExact(double value, int precision, int decimals) {
   if (precision < 1) precision = 1;
   if (decimals < 0) decimals = 0;
   if (decimals > 30) decimals = 30;
-  // glibc prints the exact binary value, so rounding the digit string rounds the true value.
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.40f", std::fabs(value));
-  std::string text = buffer;
-  const std::size_t point = text.find('.');
-  std::string integerDigits = text.substr(0, point);
-  const std::string fraction = text.substr(point + 1);
+  // The shortest text that reads back as the same double is the decimal value the program
+  // computed (0.15, not 0.1499999999999999944...), so its digits are the ones rounded.
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                     std::chars_format::scientific);
+  const std::string_view shortest(buffer, std::size_t(written.ptr - buffer));
+  const std::size_t exponentAt = shortest.find('e');
+  int exponent = 0;
+  std::from_chars(shortest.data() + exponentAt + (shortest[exponentAt + 1] == '+' ? 2 : 1),
+                  shortest.data() + shortest.size(), exponent);
+  std::string mantissa(shortest.substr(0, exponentAt));
+  mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+  // mantissa is d.ddd x 10^exponent: lay it out as integer digits and fraction digits.
+  std::string integerDigits;
+  std::string fraction;
+  if (exponent >= 0) {
+    while (mantissa.size() < std::size_t(exponent) + 1) mantissa.push_back('0');
+    integerDigits = mantissa.substr(0, std::size_t(exponent) + 1);
+    fraction = mantissa.substr(std::size_t(exponent) + 1);
+  } else {
+    fraction = std::string(std::size_t(-exponent - 1), '0') + mantissa;
+  }
   std::size_t leading = 0;
   while (leading < integerDigits.size() && integerDigits[leading] == '0') ++leading;
   integerDigits.erase(0, leading);
@@ -72,11 +89,9 @@ namespace {
 constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// The common case without printf. 10^decimals is exact, so the product is the exact binary
-// value times 10^decimals, rounded once; rounding is monotonic and n + 0.5 is representable
-// below 2^52, so a product below or above the half means the exact value is below or above
-// it too. Only a product exactly on the half, or a value the significant digits cut short,
-// needs the full expansion.
+// The common case without the digit string: the value times 10^decimals, rounded to an
+// integer. Only a product close to a half, or a value the significant digits cut short,
+// needs the digits.
 bool FormatFixedFast(double value, int precision, int decimals, std::string& text) {
   if (decimals > 9 || precision < decimals) return false;
   const double magnitude = std::fabs(value);
@@ -86,7 +101,9 @@ bool FormatFixedFast(double value, int precision, int decimals, std::string& tex
   if (!(scaled < 1099511627776.0)) return false;  // 2^40
   const double whole = std::floor(scaled);
   const double fraction = scaled - whole;
-  if (fraction == 0.5) return false;
+  // The product is within about 2^-52 of the shortest decimal text times 10^decimals; so
+  // a fraction this far from the half is on the same side of it as that text.
+  if (std::fabs(fraction - 0.5) <= scaled * 0x1p-48 + 0x1p-60) return false;
   const std::uint64_t rounded = std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
   if (precision <= 15 && !(double(rounded) < kPowersOf10[precision])) return false;
 

@@ -20,6 +20,10 @@ struct TColorTable {
   std::string Bestex;
   std::string Gamma;
   std::int32_t RgbColor = 0;  // colour value; -1 when the file's text is not a whole number
+  // The file's text of DmcNumber and of RgbColor where it is not a whole number ("B5200",
+  // "#F0EADA"), written back in place of the -1 until that field is edited; else empty.
+  std::string DmcNumberText;
+  std::string RgbColorText;
 
   friend bool operator==(const TColorTable&, const TColorTable&) = default;
 };

@@ -1,9 +1,11 @@
 #include "core/threads/color_table_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "core/base/atomic_file.h"
@@ -18,6 +20,17 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
+bool IsPlainAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// Windows-1251 bytes that the reader would take for another encoding: text that begins like a
+// byte-order mark ("п»ї", "яю", "юя") or that is valid UTF-8 ("Рё" is "и").
+bool ReadsAsAnotherEncoding(std::string_view ansi) {
+  return ansi.starts_with(kUtf8Mark) || ansi.starts_with(kUtf16LeMark) ||
+         ansi.starts_with(kUtf16BeMark) || (!IsPlainAscii(ansi) && IsValidUtf8(ansi));
+}
+
 // The file's text as UTF-8; false when it is not text in the encoding its mark names. A NUL
 // character never occurs in a catalogue, so it marks a binary file.
 bool DecodeFileText(std::string_view bytes, std::string& text) {
@@ -29,10 +42,39 @@ bool DecodeFileText(std::string_view bytes, std::string& text) {
     ok = Utf16ToUtf8(bytes.substr(kUtf16LeMark.size()), false, text);
   } else if (bytes.starts_with(kUtf16BeMark)) {
     ok = Utf16ToUtf8(bytes.substr(kUtf16BeMark.size()), true, text);
+  } else if (!IsPlainAscii(bytes) && IsValidUtf8(bytes)) {
+    // An editor's save without a mark. Russian text in Windows-1251 is practically never
+    // valid UTF-8: its letters would have to pair as lead and continuation bytes throughout.
+    text = std::string(bytes);
   } else {
     text = Cp1251ToUtf8(bytes);
   }
   return ok && text.find('\0') == std::string::npos;
+}
+
+std::optional<std::int32_t> ReadWholeNumber(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return std::nullopt;
+  }
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A number field is -1 when its text is not a whole number; the text is kept to be written
+// back, so that a user's "Ecru" is not lost.
+void StoreNumberField(std::int32_t& number, std::string& keptText, std::string_view text) {
+  const std::optional<std::int32_t> value = ReadWholeNumber(text);
+  number = value.value_or(-1);
+  if (value)
+    keptText.clear();
+  else
+    keptText.assign(text);
 }
 
 // Stores field `number` (from 1) of a line; fields past the eleventh are ignored.
@@ -41,11 +83,11 @@ void StoreField(TColorTable& record, int number, std::string_view text) {
                                 &record.Anchor,    &record.Mayflower,   &record.JPCoats,
                                 &record.SPb,       &record.Bestex,      &record.Gamma};
   if (number == 1)
-    record.DmcNumber = ParseColorTableInteger(text);
+    StoreNumberField(record.DmcNumber, record.DmcNumberText, text);
   else if (number >= 2 && number <= 10)
     texts[number - 2]->assign(text);
   else if (number == 11)
-    record.RgbColor = ParseColorTableInteger(text);
+    StoreNumberField(record.RgbColor, record.RgbColorText, text);
 }
 
 TColorTable ParseLine(std::string_view line) {
@@ -65,6 +107,13 @@ TColorTable ParseLine(std::string_view line) {
 
 void AppendSafeText(std::string& out, const std::string& text) {
   for (const char c : text) out.push_back(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
+}
+
+void AppendNumberField(std::string& out, std::int32_t number, const std::string& keptText) {
+  if (number == -1 && !keptText.empty())
+    AppendSafeText(out, keptText);
+  else
+    out += std::to_string(number);
 }
 
 std::string UserColorTablePath() {
@@ -96,17 +145,7 @@ ColorTablePaths ColorTablePathsFor(const std::string& programFolder) {
 }
 
 std::int32_t ParseColorTableInteger(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return -1;
-  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  if (text.starts_with('+')) {
-    text.remove_prefix(1);
-    if (text.starts_with('-')) return -1;
-  }
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return -1;
-  return value;
+  return ReadWholeNumber(text).value_or(-1);
 }
 
 ColorTableStatus ParseColorTable(std::string_view fileBytes, ColorTableList& table) {
@@ -136,7 +175,7 @@ ColorTableStatus ParseColorTable(std::string_view fileBytes, ColorTableList& tab
 std::string EncodeColorTable(const ColorTableList& table) {
   std::string text;
   for (const TColorTable& record : table) {
-    text += std::to_string(record.DmcNumber);
+    AppendNumberField(text, record.DmcNumber, record.DmcNumberText);
     for (const std::string* field :
          {&record.ColorName, &record.ColorNameRu, &record.Madeira, &record.Anchor,
           &record.Mayflower, &record.JPCoats, &record.SPb, &record.Bestex, &record.Gamma}) {
@@ -144,11 +183,11 @@ std::string EncodeColorTable(const ColorTableList& table) {
       AppendSafeText(text, *field);
     }
     text += '\t';
-    text += std::to_string(record.RgbColor);
+    AppendNumberField(text, record.RgbColor, record.RgbColorText);
     text += "\r\n";
   }
   std::string ansi;
-  if (Utf8ToCp1251(text, ansi)) return ansi;
+  if (Utf8ToCp1251(text, ansi) && !ReadsAsAnotherEncoding(ansi)) return ansi;
   return std::string(kUtf8Mark) + text;
 }
 

@@ -41,12 +41,14 @@ ColorTablePaths ColorTablePathsFor(const std::string& programFolder);
 std::int32_t ParseColorTableInteger(std::string_view text);
 
 // The records of a catalogue file's bytes, appended to `table`. A file without a byte-order
-// mark is Windows-1251; a UTF-8 or UTF-16 mark selects that encoding. Lines of fewer than
+// mark is UTF-8 when it is valid UTF-8 and not plain ASCII, else Windows-1251; a UTF-8 or
+// UTF-16 mark selects that encoding. Lines of fewer than
 // two characters make no record.
 ColorTableStatus ParseColorTable(std::string_view fileBytes, ColorTableList& table);
 
 // The file's bytes: one CR LF line per record, Windows-1251 without a mark, or UTF-8 with a
-// mark when some text has a character Windows-1251 lacks. A TAB or line break inside a text
+// mark when some text has a character Windows-1251 lacks or the Windows-1251 bytes would read
+// back as another encoding. A TAB or line break inside a text
 // becomes a blank so that it cannot shift the fields of the line.
 std::string EncodeColorTable(const ColorTableList& table);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace kanvista {
@@ -18,18 +19,25 @@ int ChannelSum(ColorValue a, ColorValue b) {
 
 double SumToPercent(int sum) { return double(sum * 100) / kWhiteSum; }
 
+// Added to the channel sum of a thread without a colour: no sum reaches it.
+constexpr std::uint16_t kNoCandidate = 0x8000;
+
 // The catalogue's colours split by channel, with room for the channel sums of one search,
 // so that the distance to every thread is one loop the compiler vectorises.
 struct CatalogueColors {
   std::vector<std::uint8_t> red, green, blue;
+  std::vector<std::uint16_t> excluded;  // kNoCandidate for a thread without a colour, else 0
   std::vector<std::uint16_t> sums;
 
   explicit CatalogueColors(const ColorTableList& table) {
     const std::size_t count = table.size();
     red.resize(count), green.resize(count), blue.resize(count), sums.resize(count);
+    excluded.resize(count);
     for (std::size_t j = 0; j < count; ++j) {
       const ColorValue color = ColorValue(table[j].RgbColor);
       red[j] = RedOf(color), green[j] = GreenOf(color), blue[j] = BlueOf(color);
+      // -1 (an unreadable colour text) or any other negative value is no colour at all.
+      excluded[j] = table[j].RgbColor < 0 ? kNoCandidate : 0;
     }
   }
 };
@@ -44,19 +52,21 @@ NearestThread FindNearest(ColorValue color, CatalogueColors& catalogue, int tole
   const std::uint8_t* const r = catalogue.red.data();
   const std::uint8_t* const g = catalogue.green.data();
   const std::uint8_t* const b = catalogue.blue.data();
+  const std::uint16_t* const excluded = catalogue.excluded.data();
   std::uint16_t* const sums = catalogue.sums.data();
   // Byte differences and 16-bit sums keep many threads in one vector register.
   const auto difference = [](std::uint8_t x, std::uint8_t y) {
     return std::uint8_t(x > y ? x - y : y - x);
   };
-  std::uint16_t smallest = kWhiteSum;
+  std::uint16_t smallest = std::numeric_limits<std::uint16_t>::max();
   for (std::size_t j = 0; j < count; ++j) {
     const std::uint16_t sum = std::uint16_t(std::uint16_t(difference(red, r[j])) +
-                                            difference(green, g[j]) + difference(blue, b[j]));
+                                            difference(green, g[j]) + difference(blue, b[j])) |
+                              excluded[j];
     sums[j] = sum;
     smallest = std::min(smallest, sum);
   }
-  if (count == 0) return {};
+  if (smallest > kWhiteSum) return {};  // an empty catalogue, or no thread with a colour
   if (smallest != 0 && !(long(tolerancePercent) * kWhiteSum > long(smallest) * 100)) return {};
   const std::size_t first = std::size_t(std::find(sums, sums + count, smallest) - sums);
   return {int(first), SumToPercent(smallest)};

@@ -14,7 +14,7 @@ namespace kanvista {
 
 // How far a catalogue colour is from a palette colour, in percent: the channel differences
 // summed, times 100, over 765. 0 is equal, 100 is black against white. A catalogue colour of
-// -1 counts as white, as its low three bytes are all 255.
+// -1 counts as white, as its low three bytes are all 255 (the search passes such threads by).
 double ColorDistance(ColorValue paleteColor, std::int32_t catalogueColor);
 
 struct NearestThread {
@@ -23,7 +23,8 @@ struct NearestThread {
 };
 
 // The first thread at the smallest distance below tolerancePercent. An equal colour is
-// taken even at a tolerance of 0, and ends the search.
+// taken even at a tolerance of 0, and ends the search. A thread without a colour (a negative
+// RgbColor) is never taken.
 NearestThread FindNearestThread(ColorValue color, const ColorTableList& table,
                                 int tolerancePercent);
 

@@ -159,6 +159,25 @@ TEST_F(EditorTest, ADmcThatIsNotAWholeNumberIsMinusOneAndLosesItsSwatch) {
   EXPECT_TRUE(EncodeColorTable(model.ColorTable).find("\r\n-1\tThread 1\t") != std::string::npos);
 }
 
+TEST_F(EditorTest, AnEditedNumberFieldNoLongerWritesTheFilesText) {
+  Open(40);
+  model.ColorTable[1].DmcNumber = -1;
+  model.ColorTable[1].DmcNumberText = "Ecru";
+  model.ColorTable[2].RgbColor = -1;
+  model.ColorTable[2].RgbColorText = "#F0EADA";
+  Select(2, 2);
+  Type("5202");
+  Commit();
+  chooser.answer = QColor(10, 20, 30);
+  DoubleClick(1, 3);
+  EXPECT_EQ(model.ColorTable[1].DmcNumberText, "");
+  EXPECT_EQ(model.ColorTable[2].RgbColorText, "");
+  const std::string file = EncodeColorTable(model.ColorTable);
+  EXPECT_EQ(file.find("Ecru"), std::string::npos);
+  EXPECT_EQ(file.find("#F0EADA"), std::string::npos);
+  EXPECT_NE(file.find("\r\n5202\tThread 1\t"), std::string::npos);
+}
+
 TEST_F(EditorTest, AThreadWithoutAColourShowsAGreyCross) {
   Open(40);
   model.ColorTable[0].RgbColor = -1;

@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kanvista::test {
@@ -53,8 +54,9 @@ std::string EncodeTestGif(const GifFields& fields) {
         "the screen");
   GifFreeMapObject(global);
   for (const GifFrameSpec& frame : fields.frames) {
-    if (frame.transparentIndex >= 0) {
-      GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, frame.transparentIndex};
+    if (frame.transparentIndex >= 0 || frame.delay >= 0 || frame.userInput || frame.disposal != 0) {
+      GraphicsControlBlock control{frame.disposal, frame.userInput, std::max(frame.delay, 0),
+                                   frame.transparentIndex};
       GifByteType block[4];
       EGifGCBToExtension(&control, block);
       Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block), "the control block");

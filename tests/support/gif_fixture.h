@@ -17,6 +17,11 @@ struct GifFrameSpec {
   std::vector<ColorValue> localMap;   // empty: none; else a power of two entries, 2..256
   std::vector<std::uint8_t> indexes;  // width x height, rows from the top
   int transparentIndex = -1;          // written in a graphic control block when >= 0
+  // A graphic control block is also written for a delay of 0 or more (hundredths of a
+  // second), a wait for user input or a disposal other than 0.
+  int delay = -1;
+  bool userInput = false;
+  int disposal = 0;
 };
 
 struct GifFields {

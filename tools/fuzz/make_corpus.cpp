@@ -141,6 +141,14 @@ std::vector<std::pair<std::string, std::string>> BmpSeeds() {
     f.compression = 2;
     return f;
   }());
+  add("rle8-row-padding.bmp", [] {
+    // Runs of 6 in rows of 5 pixels, as writers that cover the row padding make them.
+    BmpFields f = Base(8, {6, 1, 0, 0, 6, 2, 0, 0, 0, 6, 1, 2, 3, 1, 2, 3, 0, 1});
+    f.width = 5;
+    f.height = 3;
+    f.compression = 1;
+    return f;
+  }());
   add("16bit-555.bmp", [] {
     BmpFields f = Base(16, TrueColourRows(16));
     for (std::size_t i = 0; i + 1 < f.pixels.size(); i += 2) f.pixels[i + 1] &= 0x7F;
@@ -233,6 +241,16 @@ std::vector<std::pair<std::string, std::string>> GifSeeds() {
   add("32-entry-map.gif", [&] {
     test::GifFields fields = plain;
     fields.globalMap.resize(32, MakeColor(10, 20, 30));
+    return fields;
+  }());
+  add("joined-blocks.gif", [&] {
+    // Two blocks with their own maps and no delay between them make one picture.
+    test::GifFields fields = plain;
+    fields.globalMap.clear();
+    fields.frames = {Frame(0, 0, kWidth, 3), Frame(0, 3, kWidth, kHeight - 3)};
+    fields.frames[0].localMap = {kWhite, kBlack, MakeColor(9, 99, 199), MakeColor(200, 100, 0)};
+    fields.frames[0].delay = 0;
+    fields.frames[1].localMap = {kBlack, kWhite, MakeColor(0, 200, 0), MakeColor(0, 0, 200)};
     return fields;
   }());
   add("clipped-frame.gif", [&] {

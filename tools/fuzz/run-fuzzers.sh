@@ -1,27 +1,43 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang in build-fuzz/ and runs each for SECONDS seconds, all at
+# Builds every fuzz target with clang in build-fuzz/ and runs each for SECONDS seconds, all at
 # the same time on one core each. New inputs go to tools/fuzz/findings/<reader>/corpus,
 # crashes and slow inputs to tools/fuzz/findings/<reader>/; the logs beside them.
 #   tools/fuzz/run-fuzzers.sh 600
+#   tools/fuzz/run-fuzzers.sh --list    prints each reader and its seed folder, builds nothing
 set -euo pipefail
-seconds=${1:?usage: run-fuzzers.sh SECONDS}
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build="$top/build-fuzz"
 
+# Every target that tools/fuzz/CMakeLists.txt declares, so that none is left out.
+mapfile -t readers < <(sed -n 's/^kanvista_fuzzer(fuzz_\([a-z0-9_]*\) .*/\1/p' "$here/CMakeLists.txt")
+# The settings file's seeds are in corpus/settings; every other reader's under its own name.
+seeds_of() {
+  case $1 in
+    settings_file) echo "$here/corpus/settings" ;;
+    *) echo "$here/corpus/$1" ;;
+  esac
+}
+
+if [[ ${1:-} == --list ]]; then
+  for reader in "${readers[@]}"; do echo "$reader $(seeds_of "$reader")"; done
+  exit 0
+fi
+seconds=${1:?usage: run-fuzzers.sh SECONDS | --list}
+
 "$top/tools/dev/install-packages.sh"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKANVISTA_FUZZ=ON
-cmake --build "$build" -j4 --target fuzz_bmp fuzz_gif fuzz_jpeg fuzz_color_table
+cmake --build "$build" -j4 --target "${readers[@]/#/fuzz_}"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 pids=()
-for reader in bmp gif jpeg color_table; do
+for reader in "${readers[@]}"; do
   findings="$here/findings/$reader"
   mkdir -p "$findings/corpus"
   # The first folder takes the new inputs; the committed seeds are only read.
-  "$build/tools/fuzz/fuzz_$reader" "$findings/corpus" "$here/corpus/$reader" \
+  "$build/tools/fuzz/fuzz_$reader" "$findings/corpus" "$(seeds_of "$reader")" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -artifact_prefix="$findings/" -print_final_stats=1 \
     >"$findings/fuzz.log" 2>&1 &
@@ -30,7 +46,7 @@ done
 
 status=0
 for i in "${!pids[@]}"; do
-  reader=$(echo bmp gif jpeg color_table | cut -d' ' -f$((i + 1)))
+  reader=${readers[$i]}
   if wait "${pids[$i]}"; then
     result="no finding"
   else

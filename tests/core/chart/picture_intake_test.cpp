@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/base/atomic_file.h"
 #include "core/codecs/bmp_writer.h"
@@ -20,6 +27,7 @@ namespace kanvista {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 TEST(PictureTypeTest, TakesTheLastFourCharactersLowerCased) {
   EXPECT_EQ(PictureTypeFromPath("a.bmp"), PictureType::Bmp);
@@ -64,6 +72,80 @@ TEST_F(IntakeTest, GarbageFailsToDecode) {
     EXPECT_FALSE(LoadPictureFile(path, messages)) << name;
     EXPECT_EQ(messages.Last(), "Ошибка загрузки изображения \"" + path + "\".") << name;
   }
+}
+
+// A file past the size the intake reads whole, made sparse so that it costs no disk.
+std::string LargeFileStartingWith(const std::string& path, const std::string& start) {
+  EXPECT_TRUE(WriteFileAtomically(path, start));
+  fs::resize_file(path, kMaxPictureFileBytes + 1000);
+  return path;
+}
+
+TEST_F(IntakeTest, AFileTooLargeToReadGetsTheSizeWarningWhenItsHeaderSaysSo) {
+  test::BmpFields huge;
+  huge.width = huge.height = 4800;
+  huge.pixelOffset = 54;
+  huge.pixels.clear();
+  const std::string path = LargeFileStartingWith(PathOf("huge.bmp"), test::MakeBmp(huge));
+  EXPECT_FALSE(LoadPictureFile(path, messages));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0],
+            (test::MessageRecorder::Message{test::MessageRecorder::Message::Warning,
+                                            kMsgPictureTooLarge}));
+
+  // A header within the limit does not make a file of 64 MB a picture.
+  messages.messages.clear();
+  const std::string padded =
+      LargeFileStartingWith(PathOf("padded.bmp"), EncodeBmp24(Raster(10, 10)));
+  EXPECT_FALSE(LoadPictureFile(padded, messages));
+  EXPECT_EQ(messages.Last(), "Ошибка загрузки изображения \"" + padded + "\".");
+}
+
+TEST_F(IntakeTest, AFolderNamedLikeAPictureIsNoFile) {
+  const std::string path = PathOf("folder.bmp");
+  fs::create_directory(path);
+  EXPECT_FALSE(LoadPictureFile(path, messages));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.Last(), "Не могу обнаружить файл \"" + path + "\".");
+}
+
+// Opening a FIFO for reading waits for a writer; should the intake ever do that, the watch
+// plays the writer after two seconds so that the test fails instead of hanging.
+TEST_F(IntakeTest, AFifoNamedLikeAPictureIsRefusedWithoutWaiting) {
+  const std::string path = PathOf("fifo.bmp");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::atomic<bool> done = false, hadToUnblock = false;
+  std::thread watch([&] {
+    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(10ms);
+    if (done) return;
+    hadToUnblock = true;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  EXPECT_FALSE(LoadPictureFile(path, messages));
+  done = true;
+  watch.join();
+  EXPECT_FALSE(hadToUnblock) << "the intake waited on the FIFO";
+  EXPECT_EQ(messages.Last(), "Ошибка загрузки изображения \"" + path + "\".");
+}
+
+// The samples in resources/Images, painted by tools/samples, that a newcomer opens first.
+TEST(ShippedSamplesTest, AGifIsTakenAsItIsAndABmpNeedsReduction) {
+  test::MessageRecorder messages;
+  const std::optional<LoadedPicture> flower =
+      LoadPictureFile(KANVISTA_RESOURCES_DIR "/Images/flower.gif", messages);
+  ASSERT_TRUE(flower) << messages.Last();
+  EXPECT_FALSE(flower->needsReduction);
+  EXPECT_LE(flower->gifColorMapCount, 32);
+
+  const std::optional<LoadedPicture> landscape =
+      LoadPictureFile(KANVISTA_RESOURCES_DIR "/Images/landscape.bmp", messages);
+  ASSERT_TRUE(landscape) << messages.Last();
+  EXPECT_TRUE(landscape->needsReduction);
+  std::set<ColorValue> colors;
+  for (int y = 0; y < landscape->picture.height; ++y)
+    for (int x = 0; x < landscape->picture.width; ++x) colors.insert(landscape->picture.At(x, y));
+  EXPECT_GT(colors.size(), 256u) << "like a photograph, more colours than a chart can hold";
 }
 
 // What the intake makes of a picture file that passes the type and existence checks.

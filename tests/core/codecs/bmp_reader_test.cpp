@@ -76,6 +76,13 @@ std::vector<ColorValue> RampWithRedAt5() {
   return palette;
 }
 
+// Pixels from the top as runs of (count, colour).
+std::vector<ColorValue> RowsOf(const std::vector<std::pair<int, ColorValue>>& runs) {
+  std::vector<ColorValue> pixels;
+  for (const auto& [count, color] : runs) pixels.insert(pixels.end(), std::size_t(count), color);
+  return pixels;
+}
+
 struct GoodCase {
   const char* behaviour;
   BmpFields fields;
@@ -225,7 +232,25 @@ INSTANTIATE_TEST_SUITE_P(
                  RunLength(1, 2, 1, {2, 1, 0, 0}),
                  2,
                  1,
-                 {R, R}}),
+                 {R, R}},
+        GoodCase{"a run past the end of its row is clipped",
+                 RunLength(1, 2, 1, {3, 1, 0, 1}),
+                 2,
+                 1,
+                 {R, R}},
+        GoodCase{"a four-bit run past the end of its row is clipped",
+                 RunLength(2, 3, 1, {4, 0x12, 0, 1}),
+                 3,
+                 1,
+                 {R, G, R}},
+        GoodCase{"a stretch past the end of its row is clipped",
+                 RunLength(1, 2, 1, {0, 3, 1, 2, 3, 0, 0, 1}),
+                 2,
+                 1,
+                 {R, G}},
+        GoodCase{"runs covering the row padding are clipped row by row",
+                 RunLength(1, 70, 2, {72, 1, 0, 0, 36, 2, 36, 3, 0, 1}), 70, 2,
+                 RowsOf({{36, G}, {34, B}, {70, R}})}),
     test::BehaviourName());
 
 struct BadCase {
@@ -293,10 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a mask with a gap", Bmp(Masked(40, 16, {0xF0F0, 0x0F00, 0x000F}, {0, 0, 0, 0}))},
         BadCase{"a mask wider than the pixel",
                 Bmp(Masked(40, 16, {0x1F0000, 0x07E0, 0x001F}, {0, 0, 0, 0}))},
-        BadCase{"a run past the end of its row", Bmp(RunLength(1, 2, 1, {3, 1, 0, 1}))},
-        BadCase{"a four-bit run past the end of its row", Bmp(RunLength(2, 2, 1, {3, 0x11, 0, 1}))},
-        BadCase{"a stretch past the end of its row",
-                Bmp(RunLength(1, 2, 1, {0, 3, 1, 1, 1, 0, 0, 1}))},
+        BadCase{"a clipped run still may not pass the last row",
+                Bmp(RunLength(1, 2, 1, {3, 1, 0, 0, 1, 1, 0, 1}))},
         BadCase{"a delta past the picture", Bmp(RunLength(1, 2, 2, {0, 2, 5, 0, 0, 1}))},
         BadCase{"a delta below the picture", Bmp(RunLength(1, 2, 2, {0, 2, 0, 3, 0, 1}))},
         BadCase{"pixels after the last row", Bmp(RunLength(1, 2, 1, {2, 1, 0, 0, 1, 1, 0, 1}))},

@@ -158,6 +158,137 @@ INSTANTIATE_TEST_SUITE_P(
                  32}),
     test::BehaviourName());
 
+GifFrameSpec WithControl(GifFrameSpec frame, int delay, bool userInput = false, int disposal = 0) {
+  frame.delay = delay;
+  frame.userInput = userInput;
+  frame.disposal = disposal;
+  return frame;
+}
+
+// A two-row screen without a global map: the top row drawn in red and green from its own map,
+// the bottom row in blue and yellow from another, each block joined to the next by `first`.
+GifFields TwoBlocks(GifFrameSpec first) {
+  return Screen(
+      2, 2, {},
+      {WithLocalMap(std::move(first), {R, G}), WithLocalMap(Frame(0, 1, 2, 1, {0, 1}), {B, Y})});
+}
+
+struct ComposeCase {
+  const char* behaviour;
+  GifFields fields;
+  std::vector<ColorValue> pixels;
+  int colorMapCount;
+  friend void PrintTo(const ComposeCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class GifComposeTest : public testing::TestWithParam<ComposeCase> {};
+
+TEST_P(GifComposeTest, DrawsTheBlocksOfOnePictureTogether) {
+  const ComposeCase& c = GetParam();
+  DecodedPicture decoded;
+  ASSERT_EQ(DecodeGif(AsBytes(EncodeTestGif(c.fields)), 800, decoded), DecodeStatus::Ok);
+  EXPECT_EQ(PixelsOf(decoded.raster), c.pixels);
+  EXPECT_EQ(decoded.colorMapCount, c.colorMapCount);
+}
+
+// A cut inside a later block fails; a cut between blocks may end the picture there.
+TEST_P(GifComposeTest, EveryCutFailsOrKeepsTheScreen) {
+  const std::string file = EncodeTestGif(GetParam().fields);
+  for (std::size_t size = 0; size < file.size(); ++size) {
+    DecodedPicture decoded;
+    const DecodeStatus status = DecodeGif(AsBytes(file.substr(0, size)), 800, decoded);
+    if (status != DecodeStatus::Ok) {
+      EXPECT_EQ(status, DecodeStatus::Failed) << "cut at " << size;
+      continue;
+    }
+    EXPECT_EQ(decoded.raster.width, GetParam().fields.width) << "cut at " << size;
+    if (size == file.size() - 1) {
+      EXPECT_EQ(PixelsOf(decoded.raster), GetParam().pixels) << "only the trailer is missing";
+    }
+  }
+}
+
+std::vector<ColorValue> Reds(int count, int from) {
+  std::vector<ColorValue> map;
+  for (int i = 0; i < count; ++i) map.push_back(MakeColor(std::uint8_t(from + i), 0, 0));
+  return map;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GifComposeTest,
+    testing::Values(
+        ComposeCase{"blocks without a delay make one picture",
+                    TwoBlocks(WithControl(Frame(0, 0, 2, 1, {0, 1}), 0)),
+                    {R, G, B, Y},
+                    5},
+        ComposeCase{"a delay ends the picture at its block",
+                    TwoBlocks(WithControl(Frame(0, 0, 2, 1, {0, 1}), 10)),
+                    {R, G, K, K},
+                    2},
+        ComposeCase{"a wait for user input ends the picture",
+                    TwoBlocks(WithControl(Frame(0, 0, 2, 1, {0, 1}), 0, true)),
+                    {R, G, K, K},
+                    2},
+        ComposeCase{"a block to be cleared away ends the picture",
+                    TwoBlocks(WithControl(Frame(0, 0, 2, 1, {0, 1}), 0, false, 2)),
+                    {R, G, K, K},
+                    2},
+        ComposeCase{"a block left in place joins the next",
+                    TwoBlocks(WithControl(Frame(0, 0, 2, 1, {0, 1}), 0, false, 1)),
+                    {R, G, B, Y},
+                    5},
+        ComposeCase{"without a graphic control the first block stands alone",
+                    TwoBlocks(Frame(0, 0, 2, 1, {0, 1})),
+                    {R, G, K, K},
+                    2},
+        ComposeCase{"a transparent index holds for its own block only",
+                    Screen(2, 1, kFour,
+                           {WithControl(WithTransparent(Frame(0, 0, 2, 1, {1, 2}), 2), 0),
+                            Frame(1, 0, 1, 1, {2})},
+                           3),
+                    {R, G},
+                    4},
+        ComposeCase{"the block after a delay is left out",
+                    Screen(3, 1, kFour,
+                           {WithControl(Frame(0, 0, 1, 1, {1}), 0),
+                            WithControl(Frame(1, 0, 1, 1, {2}), 5), Frame(2, 0, 1, 1, {3})}),
+                    {R, G, K},
+                    4},
+        ComposeCase{"joined maps of 64 colours are counted whole",
+                    Screen(2, 1, {},
+                           {WithControl(WithLocalMap(Frame(0, 0, 1, 1, {0}), Reds(32, 1)), 0),
+                            WithLocalMap(Frame(1, 0, 1, 1, {0}), Reds(32, 33))}),
+                    {MakeColor(1, 0, 0), MakeColor(33, 0, 0)},
+                    65}),
+    test::BehaviourName());
+
+// The file's global map taken out: neither it nor its frames have a map any more.
+std::string WithoutTheGlobalMap(const std::string& gif) {
+  const std::size_t entries = std::size_t(2) << (std::uint8_t(gif[10]) & 7);
+  std::string stripped = gif.substr(0, 13) + gif.substr(13 + 3 * entries);
+  stripped[10] = char(std::uint8_t(gif[10]) & 0x7F);
+  return stripped;
+}
+
+TEST(GifWithoutAMapTest, DrawsWithTheSystemPaletteAndCountsNoEntries) {
+  // Entry 13 of the system palette is red, 19 white; 25 is past its 20 entries.
+  const std::string file = WithoutTheGlobalMap(
+      EncodeTestGif(Screen(4, 1, MapOf(32, {}), {Frame(0, 0, 4, 1, {0, 13, 19, 25})})));
+  DecodedPicture decoded;
+  ASSERT_EQ(DecodeGif(AsBytes(file), 800, decoded), DecodeStatus::Ok);
+  EXPECT_EQ(PixelsOf(decoded.raster), (std::vector<ColorValue>{K, R, W, K}));
+  EXPECT_EQ(decoded.colorMapCount, 0);
+  // A one-pixel file written by hand, as found in the wild.
+  static const char kFile[] =
+      "GIF89a\x01\x00\x01\x00\x00\x00\x00"
+      ",\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+      "\x02\x02\x44\x01\x00;";
+  ASSERT_EQ(DecodeGif(AsBytes(std::string(kFile, sizeof kFile - 1)), 800, decoded),
+            DecodeStatus::Ok);
+  EXPECT_EQ(decoded.raster.width, 1);
+  EXPECT_EQ(decoded.colorMapCount, 0);
+}
+
 struct BadCase {
   const char* behaviour;
   std::string (*file)();
@@ -207,15 +338,6 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string gif = Small();
                   gif[test::GifImageDescriptorAt(gif)] = 'x';
                   return gif;
-                }},
-        BadCase{"no colour map at all",
-                [] {
-                  // One 1 x 1 frame and its pixel data, with neither a global nor a local map.
-                  static const char kFile[] =
-                      "GIF89a\x01\x00\x01\x00\x00\x00\x00"
-                      ",\x00\x00\x00\x00\x01\x00\x01\x00\x00"
-                      "\x02\x02\x44\x01\x00;";
-                  return std::string(kFile, sizeof kFile - 1);
                 }},
         BadCase{"a screen of zero width", [] { return PutWord(Small(), 6, 0); }},
         BadCase{"a screen of zero height", [] { return PutWord(Small(), 8, 0); }},

@@ -33,7 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
                     FixedCase{"pads with zeros", 2, 8, 3, "2,000"},
                     FixedCase{"half rounds away from zero", 0.125, 8, 2, "0,13"},
                     FixedCase{"negative half rounds away from zero", -0.125, 8, 2, "-0,13"},
-                    FixedCase{"binary value below the half rounds down", 2.675, 8, 2, "2,67"},
+                    FixedCase{"a decimal half stored below rounds away", 2.675, 8, 2, "2,68"},
+                    FixedCase{"a tenth's half stored below rounds up", 0.15, 8, 1, "0,2"},
+                    FixedCase{"a tenth's half stored above rounds up", 0.05, 8, 1, "0,1"},
+                    FixedCase{"a share of 3 in 2000 is a half", 3 * 100.0 / 2000, 8, 1, "0,2"},
+                    FixedCase{"a hundredth's half stored below", 1.005, 8, 2, "1,01"},
+                    FixedCase{"just below a half rounds down", 0.1499999, 8, 1, "0,1"},
                     FixedCase{"carry adds a digit", 9.96, 8, 1, "10,0"},
                     FixedCase{"tiny value is zero without sign", -0.001, 8, 2, "0,00"},
                     FixedCase{"significant digits limit the decimals", 1234567.89, 8, 3,
@@ -57,7 +62,7 @@ TEST(TrimZerosTest, DropsTrailingZerosAndABareComma) {
   EXPECT_EQ(TrimZeros("1,20E+008"), "1,20E+008");
 }
 
-// FormatFixed takes a quicker road than the full decimal expansion where that gives the same
+// FormatFixed takes a quicker road than the digit string where that gives the same
 // text; the two must agree everywhere, above all next to rounding halves.
 TEST(FormatFixedTest, AgreesWithTheFullExpansionAcrossMagnitudesAndHalves) {
   std::mt19937_64 random(7);

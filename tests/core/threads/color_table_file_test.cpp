@@ -22,8 +22,14 @@ using Message = test::MessageRecorder::Message;
 
 TColorTable Thread(std::int32_t dmc, std::vector<std::string> texts, std::int32_t rgb) {
   texts.resize(9);
-  return {dmc,      texts[0], texts[1], texts[2], texts[3], texts[4],
-          texts[5], texts[6], texts[7], texts[8], rgb};
+  return {dmc,      texts[0], texts[1], texts[2], texts[3], texts[4], texts[5],
+          texts[6], texts[7], texts[8], rgb,      {},       {}};
+}
+
+TColorTable WithTexts(TColorTable thread, std::string dmcText, std::string rgbText) {
+  thread.DmcNumberText = std::move(dmcText);
+  thread.RgbColorText = std::move(rgbText);
+  return thread;
 }
 
 const TColorTable kWhite =
@@ -105,15 +111,24 @@ INSTANTIATE_TEST_SUITE_P(
                   kWhiteLine + "\textra\t99\r\n" + kBlackLine + "\t\r\n",
                   ColorTableStatus::Loaded,
                   {kWhite, kBlack}},
-        ParseCase{"numbers that are not numbers are -1",
+        ParseCase{"numbers that are not numbers are -1 and keep their text",
                   "B5200\tSnow\t\t\t\t\t\t\t\t\twhite\r\n" + kBlackLine,
                   ColorTableStatus::Loaded,
-                  {Thread(-1, {"Snow"}, -1), kBlack}},
+                  {WithTexts(Thread(-1, {"Snow"}, -1), "B5200", "white"), kBlack}},
         ParseCase{"utf8 with its mark",
                   "\xEF\xBB\xBF"
                   "310\tBlack\tЧерный\r\n1\t\xD0\x96\r\n",
                   ColorTableStatus::Loaded,
                   {Thread(310, {"Black", "Черный"}, 0), Thread(1, {"Ж"}, 0)}},
+        ParseCase{
+            "utf8 without a mark",
+            "310\tBlack\tЧерный\r\n5200\tSnow White\tБелоснежный\r\n",
+            ColorTableStatus::Loaded,
+            {Thread(310, {"Black", "Черный"}, 0), Thread(5200, {"Snow White", "Белоснежный"}, 0)}},
+        ParseCase{"windows 1251 with a pair like utf8 stays 1251",
+                  kBlackLine + "\r\n1\t\xD0\x96\xD0\r\n",
+                  ColorTableStatus::Loaded,
+                  {kBlack, Thread(1, {"Р–Р"}, 0)}},
         ParseCase{"one cyrillic letter is one character",
                   "\xEF\xBB\xBF"
                   "310\tBlack\r\nЖ\r\n",
@@ -173,6 +188,46 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EncodeColorTableTest, WritesWindows1251WithCrLfAfterEveryLine) {
   EXPECT_EQ(EncodeColorTable({kWhite, kBlack}), kWhiteLine + "\r\n" + kBlackLine + "\r\n");
   EXPECT_EQ(EncodeColorTable({Thread(-1, {}, -1)}), "-1\t\t\t\t\t\t\t\t\t\t-1\r\n");
+}
+
+// Windows-1251 bytes that would read back as UTF-8 or begin like a byte-order mark are written
+// as marked UTF-8 instead, so that the file reads back as it was written.
+TEST(EncodeColorTableTest, TextThatWouldReadBackOtherwiseIsWrittenAsMarkedUtf8) {
+  for (const std::string& first : {std::string("Рё"), std::string("п»ї"), std::string("яю")}) {
+    const ColorTableList table = {WithTexts(Thread(-1, {"a"}, 1), first, ""),
+                                  Thread(310, {"Black"}, 0)};
+    const std::string file = EncodeColorTable(table);
+    EXPECT_TRUE(file.starts_with("\xEF\xBB\xBF")) << first;
+    ColorTableList again;
+    ASSERT_EQ(ParseColorTable(file, again), ColorTableStatus::Loaded) << first;
+    EXPECT_EQ(again, table) << first;
+  }
+}
+
+// A user's "B5200", "Ecru" or "#F0EADA" in a number field survives the save of an edited
+// catalogue; a field that was edited since is written as its number.
+TEST(EncodeColorTableTest, NumberFieldsThatAreNotNumbersAreWrittenBackAsRead) {
+  const std::string file =
+      "B5200\tSnow White\t\t\t\t\t\t\t\t\t#F0EADA\r\n"
+      "Ecru\tEcru\t\t\t\t\t\t\t\t\t 15790320 \r\n" +
+      kBlackLine + "\r\n";
+  ColorTableList table;
+  ASSERT_EQ(ParseColorTable(file, table), ColorTableStatus::Loaded);
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0].DmcNumber, -1);
+  EXPECT_EQ(table[0].RgbColor, -1);
+  EXPECT_EQ(table[1].RgbColor, 15790320);
+  EXPECT_EQ(table[1].RgbColorText, "") << "a readable number keeps no text";
+  EXPECT_EQ(EncodeColorTable(table),
+            "B5200\tSnow White\t\t\t\t\t\t\t\t\t#F0EADA\r\n"
+            "Ecru\tEcru\t\t\t\t\t\t\t\t\t15790320\r\n" +
+                kBlackLine + "\r\n");
+
+  table[0].DmcNumber = 5200;
+  table[0].DmcNumberText.clear();
+  table[0].RgbColor = 16777215;
+  EXPECT_TRUE(
+      EncodeColorTable(table).starts_with("5200\tSnow White\t\t\t\t\t\t\t\t\t16777215\r\n"));
 }
 
 TEST(EncodeColorTableTest, TextsWindows1251LacksAreWrittenAsMarkedUtf8) {

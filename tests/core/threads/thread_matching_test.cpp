@@ -110,7 +110,19 @@ INSTANTIATE_TEST_SUITE_P(
                     -1,
                     "0,0"},
         NearestCase{"an empty catalogue matches nothing", {}, 50, kGrey, -1, "0,0"},
-        NearestCase{"an unreadable colour matches white", {0, -1}, 7, kWhite, 1, "100,0"}),
+        NearestCase{"a thread without a colour is passed by",
+                    {-1, std::int32_t(kWhite)},
+                    7,
+                    kWhite,
+                    1,
+                    "100,0"},
+        NearestCase{"threads without a colour match nothing", {-1, -1}, 50, kWhite, -1, "0,0"},
+        NearestCase{"a negative colour is no colour either",
+                    {-16777216, std::int32_t(MakeColor(250, 250, 250))},
+                    7,
+                    kBlack,
+                    -1,
+                    "0,0"}),
     test::BehaviourName());
 
 // A chart of `width` x `height` cells whose palette entries have the given colours and counts;
@@ -183,6 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   1,
                                   {"100 %", "0,007 м.", "< 0,01 шт.", "0,01"},
                                   "Стоим.: 0,01"},
+                    MaterialsCase{"a share of 0,15 % rounds its half up",
+                                  2,
+                                  2,
+                                  1,
+                                  3,
+                                  2000,
+                                  {"0,2 %", "0,042 м.", "< 0,01 шт.", "0,07"},
+                                  "Стоим.: 0,07"},
                     MaterialsCase{"an error coefficient of 2 doubles the length",
                                   2,
                                   2,
@@ -289,15 +309,23 @@ TEST_F(MatchThreadsTest, TheExcludedTopLeftColourKeepsItsAreaButNeedsNoThread) {
   EXPECT_EQ(texts.costPanel, "Стоим.: 17,50");
 }
 
-TEST_F(MatchThreadsTest, AThreadWithAnUnreadableColourIsTakenAsWhiteButCountsAsNoMatch) {
-  model.ColorTable = {Thread(5200, -1, "Snow White", "Белоснежный")};
+TEST_F(MatchThreadsTest, AThreadWithoutAColourIsNoCandidate) {
+  // Before the real white, an unreadable colour would compare as white and win.
+  model.ColorTable = {Thread(5200, -1, "Snow White", "Белоснежный"),
+                      Thread(5201, std::int32_t(kWhite), "White", "Белый")};
   model.PaleteItems[0].Color = kWhite;
   ASSERT_TRUE(MatchThreads(model, settings, {}, texts));
-  EXPECT_EQ(model.PaleteItems[0].ThreadColor, -1);
+  EXPECT_EQ(model.PaleteItems[0].ThreadColor, std::int32_t(kWhite));
   EXPECT_EQ(model.PaleteItems[0].Similarity, 100);
+  EXPECT_EQ(texts.rows[1][3], "16777215");
+  EXPECT_EQ(texts.rows[1][4], "5201");
+
+  model.ColorTable.resize(1);
+  ASSERT_TRUE(MatchThreads(model, settings, {}, texts));
+  EXPECT_EQ(model.PaleteItems[0].ThreadColor, -1);
+  EXPECT_EQ(model.PaleteItems[0].Similarity, 0);
   EXPECT_EQ(texts.rows[1][3], "-1");
-  EXPECT_EQ(texts.rows[1][4], "5200");
-  EXPECT_EQ(texts.rows[1][6], "Белоснежный");
+  EXPECT_EQ(texts.rows[1][4], "---");
 }
 
 TEST_F(MatchThreadsTest, AnEmptyCatalogueLeavesEveryColourUnmatchedButCountsTheMaterials) {
