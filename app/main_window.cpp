@@ -30,6 +30,7 @@
 #include "app/window_front.h"
 #include "core/color_table_file.h"
 #include "core/program_folder.h"
+#include "gui/qt_text_measurer.h"
 #include "settings/form_kalibr.h"
 #include "settings/form_nastr.h"
 #include "settings/form_red_palete.h"
@@ -63,7 +64,11 @@ TForm1::TForm1() : QWidget(nullptr) {
   model_.WorkPicture = Raster();
   settings_.KoeffWHCells = 7;
   settings_.Krest_mm = 1.852;
-  // The stitch tiles and the symbol set are prepared here once the views have landed.
+  {
+    QtTextMeasurer measurer;
+    LoadSymbolSet(symbols_, model_.ProgramFolder, measurer);
+  }
+  // The stitch tiles are prepared here once the preview has landed.
 
   const QString folder = QString::fromStdString(model_.ProgramFolder);
   openDialogFileName = folder + QStringLiteral("Images/.");
@@ -417,7 +422,8 @@ void TForm1::FormClose() {
   model_.WorkPicture = Raster();
   SaveSettings();
   if (model_.ColorTableModified) SaveColorTable();
-  // The symbol set and the stitch tiles are released here once the views have landed.
+  FreeSymbolSet(symbols_);
+  // The stitch tiles are released here once the preview has landed.
 }
 
 }  // namespace kanvista

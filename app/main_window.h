@@ -15,6 +15,7 @@
 #include "core/picture_intake.h"
 #include "core/thread_matching.h"
 #include "settings/stored_layout.h"
+#include "views/symbol_set.h"
 
 class QComboBox;
 class QFileDialog;
@@ -86,6 +87,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
   Messenger& UserMessenger() { return *messenger_; }
   void SetMessenger(Messenger* messenger);
   ButtonFaces& Faces() { return faces_; }
+  const SymbolSet& Symbols() const { return symbols_; }
   Clock::time_point StartTime() const { return startTime_; }
   void SetSplashMinimum(std::chrono::milliseconds minimum) { splashMinimum_ = minimum; }
   bool SplashShown() const { return splash_ != nullptr; }
@@ -176,6 +178,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartRefresh {
   ChartModel model_;
   ChartSettings settings_;
   ButtonFaces faces_;
+  SymbolSet symbols_;
   MessageBoxMessenger messageBoxes_{this};
   Messenger* messenger_ = &messageBoxes_;
   StoredLayout storedLayout_;

@@ -5,8 +5,9 @@
 namespace kanvista {
 namespace {
 
-// Points at 96 dots per inch, as a negative (em) height in picture units.
-constexpr std::int32_t EmHeightOfPoints(int points) { return -(points * 96 / 72); }
+// Points at 96 dots per inch, rounded, as a negative (em) height in picture units: 30 points
+// are 40 units, 20 points 27.
+constexpr std::int32_t EmHeightOfPoints(int points) { return -((points * 96 + 36) / 72); }
 
 }  // namespace
 

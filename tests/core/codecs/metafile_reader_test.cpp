@@ -76,9 +76,9 @@ class WmfBuilder {
 
 TEST(MetafileReaderTest, ASymbolDrawingReadsWithItsMappingAndCyrillicText) {
   const Bytes file = WmfBuilder(50, 50)
-                         .Record(0x0103, {8})            // anisotropic
-                         .Record(0x020B, {0, 0})         // window origin
-                         .Record(0x020C, {500, 500})     // window ten times the box
+                         .Record(0x0103, {8})                    // anisotropic
+                         .Record(0x020B, {0, 0})                 // window origin
+                         .Record(0x020C, {500, 500})             // window ten times the box
                          .Record(0x02FA, {0, 20, 0, 0x00FF, 0})  // red pen 20 wide
                          .Record(0x012D, {0})
                          .Record(0x041B, {400, 300, 100, 100})  // bottom, right, top, left
@@ -177,8 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"truncated inside a record", Truncated},
         BadCase{"record of size 0", [] { return RecordOfSize(0); }},
         BadCase{"record past the end", [] { return RecordOfSize(4000); }},
-        BadCase{"object never created",
-                [] { return WmfBuilder().Record(0x012D, {3}).End(); }},
+        BadCase{"object never created", [] { return WmfBuilder().Record(0x012D, {3}).End(); }},
         BadCase{"object deleted before use",
                 [] {
                   return WmfBuilder()
@@ -195,11 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
                       .End();
                 }},
         BadCase{"box of width 0", [] { return WmfBuilder(0, 50).End(); }},
-        BadCase{"window extent of 0", [] { return WmfBuilder().Record(0x020C, {0, 50}).End(); }},
-        BadCase{"absurd font height",
+        BadCase{"window extent of 0",
                 [] {
-                  return WmfBuilder().Font(-30000).Record(0x012D, {0}).Text("1").End();
+                  return WmfBuilder().Record(0x020C, {0, 50}).End();
                 }},
+        BadCase{"absurd font height",
+                [] { return WmfBuilder().Font(-30000).Record(0x012D, {0}).Text("1").End(); }},
         BadCase{"millions of records", ManyRecords},
         BadCase{"emf frame of 0",
                 [] {

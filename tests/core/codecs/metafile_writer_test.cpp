@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include "core/codecs/metafile_records.h"
 #include "core/codecs/metafile_reader.h"
+#include "core/codecs/metafile_records.h"
 #include "support/case_name.h"
 
 namespace kanvista {
@@ -42,10 +42,10 @@ std::shared_ptr<const VectorPicture> Digit(const char* text, ColorValue ink) {
 
 // A chart of cells x cells squares of `cell` units in four colours, each with a stretched digit.
 VectorPicture Chart(int cells, int cell) {
-  const std::shared_ptr<const VectorPicture> digits[] = {
-      Digit("1", kBlack), Digit("2", kWhite), Digit("3", kBlack), Digit("4", kWhite)};
-  const ColorValue colors[] = {MakeColor(250, 250, 0), MakeColor(0, 0, 120),
-                               MakeColor(0, 200, 200), MakeColor(90, 0, 0)};
+  const std::shared_ptr<const VectorPicture> digits[] = {Digit("1", kBlack), Digit("2", kWhite),
+                                                         Digit("3", kBlack), Digit("4", kWhite)};
+  const ColorValue colors[] = {MakeColor(250, 250, 0), MakeColor(0, 0, 120), MakeColor(0, 200, 200),
+                               MakeColor(90, 0, 0)};
   VectorPicture chart;
   PictureRecorder recorder(chart, {cells * cell, cells * cell});
   for (int y = 0; y < cells; ++y) {
@@ -62,8 +62,8 @@ VectorPicture Chart(int cells, int cell) {
 }
 
 std::size_t Count(const std::vector<test::MetafileRecord>& records, std::uint32_t type) {
-  return std::size_t(std::count_if(records.begin(), records.end(),
-                                   [&](const auto& r) { return r.type == type; }));
+  return std::size_t(
+      std::count_if(records.begin(), records.end(), [&](const auto& r) { return r.type == type; }));
 }
 
 TEST(WmfWriterTest, PlaceableHeaderHas96UnitsAnInchTheExtentAndItsChecksum) {
@@ -156,8 +156,8 @@ TEST_P(WmfUnitTest, CoordinatesThatWouldWrapAreWrittenInACoarserUnit) {
                                 [](const auto& r) { return r.type == kWmfRectangle; });
   ASSERT_NE(rectangle, records.end());
   EXPECT_EQ(std::int16_t(U16At(bytes, rectangle->at + 2)), box);  // its right edge, not wrapped
-  auto move = std::find_if(records.begin(), records.end(),
-                           [](const auto& r) { return r.type == 0x0214; });
+  auto move =
+      std::find_if(records.begin(), records.end(), [](const auto& r) { return r.type == 0x0214; });
   ASSERT_NE(move, records.end());
   EXPECT_NEAR(std::int16_t(U16At(bytes, move->at + 2)), double(c.farthest) / c.factor, 0.5);
 }
@@ -178,8 +178,8 @@ TEST(EmfWriterTest, HeaderFrameIsTheExtentAt96UnitsAnInch) {
   ASSERT_TRUE(EncodeEmf(chart, bytes));
   EXPECT_EQ(U32At(bytes, 0), 1u);
   EXPECT_EQ(U32At(bytes, 40), 0x464D4520u);
-  EXPECT_EQ(U32At(bytes, 8 + 8), 119u);                     // bounds, inclusive
-  EXPECT_EQ(U32At(bytes, 24 + 8), 120u * 2540 / 96 - 1);    // frame in 0.01 mm, inclusive
+  EXPECT_EQ(U32At(bytes, 8 + 8), 119u);                   // bounds, inclusive
+  EXPECT_EQ(U32At(bytes, 24 + 8), 120u * 2540 / 96 - 1);  // frame in 0.01 mm, inclusive
   EXPECT_EQ(U32At(bytes, 48), bytes.size());
   EXPECT_EQ(U32At(bytes, 52), EmfRecords(bytes).size());
   const auto records = EmfRecords(bytes);
@@ -214,8 +214,8 @@ struct NameCase {
 class MetafileNameTest : public testing::TestWithParam<NameCase> {};
 
 TEST_P(MetafileNameTest, TheNameChoosesTheFormat) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("kanvista-metafile-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("kanvista-metafile-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string path = (folder / GetParam().name).string();
   ASSERT_TRUE(SaveMetafile(Chart(3, 10), path));
