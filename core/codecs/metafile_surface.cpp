@@ -92,7 +92,15 @@ void MetafileSurface::UseTextState(std::uint8_t textFlags) {
     textColor_ = font_.color;
     textColorSet_ = true;
   }
-  const bool opaque = (textFlags & kTextOpaque) != 0;
+  UseBackgroundMode((textFlags & kTextOpaque) != 0);
+  const int align = textFlags & kAlignFlags;
+  if (align != textAlign_) {
+    Check(SetTextAlign(std::uint8_t(align)));
+    textAlign_ = align;
+  }
+}
+
+void MetafileSurface::UseBackgroundMode(bool opaque) {
   const bool colorChanged = opaque && (!backgroundColorSet_ || backgroundColor_ != brush_.color);
   if (backgroundMode_ != int(opaque) || colorChanged) {
     Check(SetBackground(opaque, brush_.color));
@@ -102,28 +110,41 @@ void MetafileSurface::UseTextState(std::uint8_t textFlags) {
       backgroundColorSet_ = true;
     }
   }
-  const int align = textFlags & kAlignFlags;
-  if (align != textAlign_) {
-    Check(SetTextAlign(std::uint8_t(align)));
-    textAlign_ = align;
+}
+
+void MetafileSurface::UseFillState() {
+  if (!opaqueForFills_) return;
+  if (pen_.style == PenStyle::Dot) {
+    UseBackgroundMode(false);
+  } else if (backgroundMode_ != 1) {
+    // Any background colour serves: a solid fill and a solid outline never show it.
+    Check(SetBackground(true, backgroundColorSet_ ? backgroundColor_ : brush_.color));
+    backgroundMode_ = 1;
+    if (!backgroundColorSet_) {
+      backgroundColor_ = brush_.color;
+      backgroundColorSet_ = true;
+    }
   }
 }
 
 void MetafileSurface::Rectangle(const PictureRect& box) {
   UsePen();
   UseBrush();
+  UseFillState();
   Check(DrawRectangle(box));
 }
 
 void MetafileSurface::RoundRect(const PictureRect& box, PictureSize corner) {
   UsePen();
   UseBrush();
+  UseFillState();
   Check(DrawRoundRect(box, corner));
 }
 
 void MetafileSurface::Ellipse(const PictureRect& box) {
   UsePen();
   UseBrush();
+  UseFillState();
   Check(DrawEllipse(box));
 }
 
@@ -131,12 +152,14 @@ void MetafileSurface::MoveTo(PicturePoint to) { Check(DrawMoveTo(to)); }
 
 void MetafileSurface::LineTo(PicturePoint to) {
   UsePen();
+  if (pen_.style == PenStyle::Dot) UseBackgroundMode(false);
   Check(DrawLineTo(to));
 }
 
 void MetafileSurface::Polyline(std::span<const PicturePoint> points) {
   if (points.size() < 2) return;
   UsePen();
+  if (pen_.style == PenStyle::Dot) UseBackgroundMode(false);
   Check(DrawPolyline(points));
 }
 
@@ -144,6 +167,7 @@ void MetafileSurface::Polygon(std::span<const PicturePoint> points) {
   if (points.size() < 2) return;
   UsePen();
   UseBrush();
+  UseFillState();
   Check(DrawPolygon(points));
 }
 

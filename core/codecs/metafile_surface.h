@@ -55,6 +55,10 @@ class MetafileSurface : public DrawingSurface {
 
   // The index the next created object gets; WMF counts from 0, EMF from 1.
   std::uint32_t firstObjectIndex_ = 0;
+  // Filled shapes are drawn in the opaque background mode (a dotted outline excepted): the
+  // mode changes nothing about a solid fill, but libwmf draws fills half transparent in the
+  // other mode.
+  bool opaqueForFills_ = false;
   std::size_t maxObjects_ = 0xFFFF;
 
  private:
@@ -65,6 +69,8 @@ class MetafileSurface : public DrawingSurface {
   void UseBrush();
   void UseFont();
   void UseTextState(std::uint8_t textFlags);
+  void UseFillState();
+  void UseBackgroundMode(bool opaque);
   bool TakeIndex(std::uint32_t& index);
 
   PicturePen pen_;

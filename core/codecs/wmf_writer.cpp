@@ -84,6 +84,7 @@ class WmfSurface final : public MetafileSurface {
  public:
   WmfSurface(std::vector<std::uint8_t>& out, int factor) : out_(out), factor_(factor) {
     firstObjectIndex_ = 0;
+    opaqueForFills_ = true;
   }
 
   bool Append(char* record) {
