@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::uint32_t kSignature = 0x464D4520u;  // " EMF"
 constexpr std::uint32_t kStockObject = 0x80000000u;
+// Reference pixels; 2^24 is 4.4 km at 96 a inch, far beyond any drawing.
+constexpr double kMaxFrame = 1 << 24;
 
 ColorValue ColorAt(const RecordBytes& r, std::size_t at) {
   return MakeColor(r.U8(at), r.U8(at + 1), r.U8(at + 2));
@@ -83,7 +85,8 @@ bool ReadEmfRecords(std::span<const std::uint8_t> bytes, VectorPicture& picture,
   const double frameTop = file.I32(28) * pixelsPerUnitY;
   const double frameWidth = (double(file.I32(32)) - file.I32(24) + 1) * pixelsPerUnitX;
   const double frameHeight = (double(file.I32(36)) - file.I32(28) + 1) * pixelsPerUnitY;
-  if (!(frameWidth >= 0.5 && frameHeight >= 0.5 && frameWidth < 1e8 && frameHeight < 1e8)) {
+  if (!(frameWidth >= 0.5 && frameHeight >= 0.5 && frameWidth <= kMaxFrame &&
+        frameHeight <= kMaxFrame)) {
     error = MetafileReadError::BadExtent;
     return false;
   }

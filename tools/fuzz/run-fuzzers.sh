@@ -12,12 +12,12 @@ build="$top/build-fuzz"
 "$top/tools/dev/install-packages.sh"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKANVISTA_FUZZ=ON
-cmake --build "$build" -j4 --target fuzz_bmp fuzz_gif fuzz_jpeg fuzz_color_table
+cmake --build "$build" -j4 --target fuzz_bmp fuzz_gif fuzz_jpeg fuzz_color_table fuzz_metafile
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 pids=()
-for reader in bmp gif jpeg color_table; do
+for reader in bmp gif jpeg color_table metafile; do
   findings="$here/findings/$reader"
   mkdir -p "$findings/corpus"
   # The first folder takes the new inputs; the committed seeds are only read.
@@ -30,7 +30,7 @@ done
 
 status=0
 for i in "${!pids[@]}"; do
-  reader=$(echo bmp gif jpeg color_table | cut -d' ' -f$((i + 1)))
+  reader=$(echo bmp gif jpeg color_table metafile | cut -d' ' -f$((i + 1)))
   if wait "${pids[$i]}"; then
     result="no finding"
   else
