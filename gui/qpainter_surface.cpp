@@ -27,6 +27,10 @@ QPolygonF ToQPolygon(std::span<const PicturePoint> points) {
 // Fonts are laid out at this em size at least and scaled down by the painter, so that a small
 // symbol keeps the shape and place its picture gives it.
 constexpr double kMinLayoutEm = 64;
+constexpr std::size_t kMaxLaidOutFonts = 16;
+// Text smaller than this on the device is drawn at its device size.
+constexpr double kMaxDeviceEm = 48;
+constexpr int kMaxLaidOutTexts = 1024;
 
 }  // namespace
 
@@ -67,9 +71,63 @@ void QPainterSurface::ApplyBrush() {
 }
 
 void QPainterSurface::SetFont(const PictureFont& font) {
+  if (font_ == font) return;
   font_ = font;
-  emHeight_ = EmHeightOf(font);
-  qfont_ = ToQFont(font);
+  currentFont_ = -1;
+  deviceFont_ = -1;
+}
+
+QPainterSurface::LaidOutFont QPainterSurface::LayOut(const PictureFont& font, double layoutEm,
+                                                     double em) {
+  LaidOutFont entry;
+  entry.font = font;
+  entry.layout = ToQFont(font);
+  entry.layout.setPixelSize(std::max(1, int(std::lround(layoutEm))));
+  entry.scale = em > 0 ? em / entry.layout.pixelSize() : 0;
+  const QFontMetricsF metrics(entry.layout);
+  entry.ascent = metrics.ascent();
+  entry.cell = metrics.ascent() + metrics.descent();
+  entry.color = ToQColor(font.color);
+  return entry;
+}
+
+QPainterSurface::LaidOutFont& QPainterSurface::CurrentFont() {
+  if (currentFont_ >= 0) return fonts_[std::size_t(currentFont_)];
+  for (std::size_t i = 0; i < fonts_.size(); ++i) {
+    if (fonts_[i].deviceEm == 0 && fonts_[i].font == font_) {
+      currentFont_ = int(i);
+      return fonts_[i];
+    }
+  }
+  if (fonts_.size() >= kMaxLaidOutFonts) fonts_.clear();
+  const double em = EmHeightOf(font_);
+  fonts_.push_back(LayOut(font_, em > 0 && em < kMinLayoutEm ? kMinLayoutEm : em, em));
+  currentFont_ = int(fonts_.size() - 1);
+  return fonts_.back();
+}
+
+// Small text drawn under a plain scale is laid out at its size on the device, in whole pixels,
+// and drawn without a scale: the glyphs then come from the painter's cache instead of being
+// drawn as outlines each time. The whole pixels move its size by at most half a pixel.
+QPainterSurface::LaidOutFont& QPainterSurface::DeviceFont(double deviceEm) {
+  const double pixels = std::max(1.0, std::round(deviceEm));
+  if (deviceFont_ >= 0 && fonts_[std::size_t(deviceFont_)].deviceEm == pixels &&
+      fonts_[std::size_t(deviceFont_)].font == font_)
+    return fonts_[std::size_t(deviceFont_)];
+  for (std::size_t i = 0; i < fonts_.size(); ++i) {
+    if (fonts_[i].deviceEm == pixels && fonts_[i].font == font_) {
+      deviceFont_ = int(i);
+      return fonts_[i];
+    }
+  }
+  if (fonts_.size() >= kMaxLaidOutFonts) {
+    fonts_.clear();
+    currentFont_ = -1;
+  }
+  fonts_.push_back(LayOut(font_, pixels, pixels));
+  fonts_.back().deviceEm = pixels;
+  deviceFont_ = int(fonts_.size() - 1);
+  return fonts_.back();
 }
 
 void QPainterSurface::Rectangle(const PictureRect& box) { painter_.drawRect(ToQRect(box)); }
@@ -97,36 +155,54 @@ void QPainterSurface::Polygon(std::span<const PicturePoint> points) {
 }
 
 void QPainterSurface::Text(PicturePoint at, std::string_view utf8, std::uint8_t textFlags) {
+  if (utf8.empty()) return;
+  const QTransform outer = painter_.worldTransform();
+  const double em = EmHeightOf(font_);
+  const bool plainScale = !painter_.viewTransformEnabled() && outer.type() <= QTransform::TxScale &&
+                          outer.m11() > 0 &&
+                          std::abs(outer.m11() - outer.m22()) <= 1e-6 * outer.m11();
+  const bool small = plainScale && em * outer.m11() < kMaxDeviceEm;
+  LaidOutFont& font = small ? DeviceFont(em * outer.m11()) : CurrentFont();
+  if (font.scale <= 0) return;
   const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-  if (text.isEmpty() || emHeight_ <= 0) return;
-  // Laid out at a size of at least kMinLayoutEm pixels, then scaled to the em height asked for.
-  const double layoutScale = emHeight_ < kMinLayoutEm ? kMinLayoutEm / emHeight_ : 1;
-  QFont layoutFont = qfont_;
-  layoutFont.setPixelSize(std::max(1, int(std::lround(emHeight_ * layoutScale))));
-  const double scale = emHeight_ / layoutFont.pixelSize();
-  const QFontMetricsF metrics(layoutFont);
-  const double width = metrics.horizontalAdvance(text);
-  const double cell = metrics.ascent() + metrics.descent();
+  auto found = font.texts.find(text);
+  if (found == font.texts.end()) {
+    if (font.texts.size() >= kMaxLaidOutTexts) font.texts.clear();
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), font.layout);
+    found = font.texts.insert(text, laidOut);
+  }
+  const QStaticText& laidOut = *found;
   double x = 0;
-  if (textFlags & kTextRight)
-    x = -width;
-  else if (textFlags & kTextCenter)
-    x = -width / 2;
+  if (textFlags & (kTextRight | kTextCenter | kTextOpaque)) {
+    const double width = laidOut.size().width();
+    if (textFlags & kTextRight)
+      x = -width;
+    else if (textFlags & kTextCenter)
+      x = -width / 2;
+  }
   double top = 0;
   if (textFlags & kTextBaseline)
-    top = -metrics.ascent();
+    top = -font.ascent;
   else if (textFlags & kTextBottom)
-    top = -cell;
+    top = -font.cell;
 
-  painter_.save();
-  painter_.translate(at.x, at.y);
-  painter_.scale(scale, scale);
+  if (small) {
+    const QPointF device = outer.map(QPointF(at.x, at.y));
+    painter_.setWorldTransform(
+        QTransform::fromTranslate(std::round(device.x()), std::round(device.y())));
+  } else {
+    painter_.setWorldTransform(QTransform::fromScale(font.scale, font.scale) *
+                               QTransform::fromTranslate(at.x, at.y) * outer);
+  }
   if (textFlags & kTextOpaque)
-    painter_.fillRect(QRectF(x, top, width, cell), ToQColor(brush_.color));
-  painter_.setFont(layoutFont);
-  painter_.setPen(ToQColor(font_.color));
-  painter_.drawText(QPointF(x, top + metrics.ascent()), text);
-  painter_.restore();
+    painter_.fillRect(QRectF(x, top, laidOut.size().width(), font.cell), ToQColor(brush_.color));
+  painter_.setFont(font.layout);
+  painter_.setPen(font.color);
+  painter_.drawStaticText(QPointF(x, top), laidOut);
+  painter_.setWorldTransform(outer);
+  ApplyPen();
 }
 
 void QPainterSurface::StretchPicture(const std::shared_ptr<const VectorPicture>& picture,
@@ -138,19 +214,19 @@ void QPainterSurface::StretchPicture(const std::shared_ptr<const VectorPicture>&
   const PictureBrush brush = brush_;
   const PictureFont font = font_;
   const QPointF position = position_;
-  painter_.save();
-  painter_.translate(into.left, into.top);
-  painter_.scale(double(into.right - into.left) / extent.width,
-                 double(into.bottom - into.top) / extent.height);
+  const QTransform outer = painter_.worldTransform();
+  painter_.setWorldTransform(QTransform::fromScale(double(into.right - into.left) / extent.width,
+                                                   double(into.bottom - into.top) / extent.height) *
+                             QTransform::fromTranslate(into.left, into.top) * outer);
   SetPen(PicturePen{});
   SetBrush(PictureBrush{});
   SetFont(PictureFont{});
   ++depth_;
   picture->Play(*this);
   --depth_;
-  painter_.restore();
-  pen_ = pen;
-  brush_ = brush;
+  painter_.setWorldTransform(outer);
+  SetPen(pen);
+  SetBrush(brush);
   SetFont(font);
   position_ = position;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
+#include <QStaticText>
+#include <vector>
 
 #include "core/render/drawing_surface.h"
 #include "core/render/vector_picture.h"
@@ -33,15 +36,32 @@ class QPainterSurface final : public DrawingSurface {
                       const PictureRect& into) override;
 
  private:
+  // A font as text is drawn in it: laid out at kMinLayoutEm pixels at least and scaled by the
+  // painter, with its texts laid out once, since a chart draws the same symbols again and again.
+  struct LaidOutFont {
+    PictureFont font;
+    double deviceEm = 0;  // 0 for a font the painter scales, else its size in device pixels
+    QFont layout;
+    double scale = 1;
+    double ascent = 0;
+    double cell = 0;
+    QColor color;
+    QHash<QString, QStaticText> texts;
+  };
+
   void ApplyPen();
   void ApplyBrush();
+  LaidOutFont& CurrentFont();
+  LaidOutFont& DeviceFont(double deviceEm);
+  static LaidOutFont LayOut(const PictureFont& font, double layoutEm, double em);
 
   QPainter& painter_;
   PicturePen pen_;
   PictureBrush brush_;
   PictureFont font_;
-  QFont qfont_;
-  double emHeight_ = 0;
+  std::vector<LaidOutFont> fonts_;
+  int currentFont_ = -1;  // into fonts_, -1 until a text needs it
+  int deviceFont_ = -1;   // the same for text drawn at device size
   QPointF position_;
   int depth_ = 0;
 };
