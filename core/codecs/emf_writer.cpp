@@ -131,11 +131,10 @@ class EmfSurface final : public MetafileSurface {
   // an average width of half the em height.
   const std::vector<std::uint32_t>& Advances(std::string_view utf8, std::size_t units) {
     const PictureFont& font = CurrentFont();
-    if (!(font == advancesFont_)) {
-      advances_.clear();
-      advancesFont_ = font;
-    }
-    auto found = advances_.find(std::string(utf8));
+    std::string key = std::to_string(SelectedFont());
+    key += '\0';
+    key += utf8;
+    auto found = advances_.find(key);
     if (found != advances_.end() && found->second.size() == units) return found->second;
     std::vector<std::uint32_t> dx(units, 0);
     const std::u16string text = Utf8ToUtf16Lossy(utf8);
@@ -152,7 +151,7 @@ class EmfSurface final : public MetafileSurface {
       std::fill(dx.begin(), dx.end(), std::uint32_t(std::max(1, em / 2)));
     }
     if (advances_.size() > 4096) advances_.clear();
-    return advances_.insert_or_assign(std::string(utf8), std::move(dx)).first->second;
+    return advances_.insert_or_assign(std::move(key), std::move(dx)).first->second;
   }
 
   std::uint32_t NextIndex() const { return firstObjectIndex_ + std::uint32_t(ObjectCount()) - 1; }
@@ -175,7 +174,6 @@ class EmfSurface final : public MetafileSurface {
 
   std::vector<std::uint8_t>& out_;
   TextMeasurer* measurer_;
-  PictureFont advancesFont_;
   std::unordered_map<std::string, std::vector<std::uint32_t>> advances_;
   std::uint32_t records_ = 0;
   std::vector<U_POINTL> pointsL_;

@@ -52,6 +52,8 @@ class MetafileSurface : public DrawingSurface {
 
   // The font of the text being drawn, with its colour.
   const PictureFont& CurrentFont() const { return font_; }
+  // The object index of the font selected for that text.
+  std::uint32_t SelectedFont() const { return selectedFont_; }
 
   // The index the next created object gets; WMF counts from 0, EMF from 1.
   std::uint32_t firstObjectIndex_ = 0;

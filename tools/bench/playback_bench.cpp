@@ -1,6 +1,6 @@
 // The whole 800 x 800 chart picture played through the painter surface into a 4000 x 4000
-// raster, as the raster export and the printer draw it. The time is printed; there is no
-// target.
+// raster, as the raster export and the printer draw it (the time is printed; there is no
+// target), and written as EMF with Qt measuring the text (target 2 s).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -8,7 +8,9 @@
 #include <QPainter>
 
 #include "chart_picture.h"
+#include "core/codecs/metafile_writer.h"
 #include "gui/qpainter_surface.h"
+#include "gui/qt_text_measurer.h"
 
 namespace kanvista {
 namespace {
@@ -25,6 +27,21 @@ void BM_PlayChartIntoRaster(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlayChartIntoRaster)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The EMF written as the exports write it, with text advances measured by Qt.
+void BM_WriteChartEmfMeasured(benchmark::State& state) {
+  const bench::ChartPictureMaker maker(int(state.range(0)), 17);
+  VectorPicture picture;
+  maker.Record(picture);
+  QtTextMeasurer measurer;
+  std::vector<std::uint8_t> bytes;
+  for (auto _ : state) {
+    if (!EncodeEmf(picture, bytes, &measurer)) state.SkipWithError("not written");
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes_per_cell"] = double(bytes.size()) / double(maker.cells.size());
+}
+BENCHMARK(BM_WriteChartEmfMeasured)->Arg(800)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kanvista
