@@ -34,18 +34,15 @@ constexpr int kMaxLaidOutTexts = 1024;
 
 }  // namespace
 
-QPainterSurface::QPainterSurface(QPainter& painter) : painter_(painter) {
-  painter_.save();
-  SetPen(pen_);
-  SetBrush(brush_);
-  SetFont(font_);
-}
+QPainterSurface::QPainterSurface(QPainter& painter) : painter_(painter) { painter_.save(); }
 
 QPainterSurface::~QPainterSurface() { painter_.restore(); }
 
+// Pen and brush reach the painter only when a shape needs them: a chart sets them around
+// every stretched symbol, whose text never uses them.
 void QPainterSurface::SetPen(const PicturePen& pen) {
   pen_ = pen;
-  ApplyPen();
+  penDirty_ = true;
 }
 
 void QPainterSurface::ApplyPen() {
@@ -53,14 +50,25 @@ void QPainterSurface::ApplyPen() {
     painter_.setPen(Qt::NoPen);
     return;
   }
-  QPen qpen(ToQColor(pen_.color), std::max(0, pen_.width),
-            pen_.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  // A pen narrower than a device pixel draws the thinnest line, as on a printer, and is far
+  // quicker to draw than a stroke of its own width.
+  const QTransform& world = painter_.worldTransform();
+  const double deviceScale = std::sqrt(std::abs(world.determinant()));
+  const double width = pen_.width * deviceScale < 1 ? 0 : std::max(0, pen_.width);
+  QPen qpen(ToQColor(pen_.color), width, pen_.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine,
+            Qt::RoundCap, Qt::RoundJoin);
   painter_.setPen(qpen);
 }
 
 void QPainterSurface::SetBrush(const PictureBrush& brush) {
   brush_ = brush;
-  ApplyBrush();
+  brushDirty_ = true;
+}
+
+void QPainterSurface::Sync() {
+  if (penDirty_) ApplyPen();
+  if (brushDirty_) ApplyBrush();
+  penDirty_ = brushDirty_ = false;
 }
 
 void QPainterSurface::ApplyBrush() {
@@ -130,27 +138,37 @@ QPainterSurface::LaidOutFont& QPainterSurface::DeviceFont(double deviceEm) {
   return fonts_.back();
 }
 
-void QPainterSurface::Rectangle(const PictureRect& box) { painter_.drawRect(ToQRect(box)); }
+void QPainterSurface::Rectangle(const PictureRect& box) {
+  Sync();
+  painter_.drawRect(ToQRect(box));
+}
 
 void QPainterSurface::RoundRect(const PictureRect& box, PictureSize corner) {
+  Sync();
   painter_.drawRoundedRect(ToQRect(box), corner.width / 2.0, corner.height / 2.0);
 }
 
-void QPainterSurface::Ellipse(const PictureRect& box) { painter_.drawEllipse(ToQRect(box)); }
+void QPainterSurface::Ellipse(const PictureRect& box) {
+  Sync();
+  painter_.drawEllipse(ToQRect(box));
+}
 
 void QPainterSurface::MoveTo(PicturePoint to) { position_ = QPointF(to.x, to.y); }
 
 void QPainterSurface::LineTo(PicturePoint to) {
+  Sync();
   const QPointF end(to.x, to.y);
   painter_.drawLine(position_, end);
   position_ = end;
 }
 
 void QPainterSurface::Polyline(std::span<const PicturePoint> points) {
+  Sync();
   painter_.drawPolyline(ToQPolygon(points));
 }
 
 void QPainterSurface::Polygon(std::span<const PicturePoint> points) {
+  Sync();
   painter_.drawPolygon(ToQPolygon(points));
 }
 
@@ -202,7 +220,7 @@ void QPainterSurface::Text(PicturePoint at, std::string_view utf8, std::uint8_t 
   painter_.setPen(font.color);
   painter_.drawStaticText(QPointF(x, top), laidOut);
   painter_.setWorldTransform(outer);
-  ApplyPen();
+  penDirty_ = true;
 }
 
 void QPainterSurface::StretchPicture(const std::shared_ptr<const VectorPicture>& picture,

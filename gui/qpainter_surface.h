@@ -51,6 +51,7 @@ class QPainterSurface final : public DrawingSurface {
 
   void ApplyPen();
   void ApplyBrush();
+  void Sync();
   LaidOutFont& CurrentFont();
   LaidOutFont& DeviceFont(double deviceEm);
   static LaidOutFont LayOut(const PictureFont& font, double layoutEm, double em);
@@ -62,6 +63,8 @@ class QPainterSurface final : public DrawingSurface {
   std::vector<LaidOutFont> fonts_;
   int currentFont_ = -1;  // into fonts_, -1 until a text needs it
   int deviceFont_ = -1;   // the same for text drawn at device size
+  bool penDirty_ = true;
+  bool brushDirty_ = true;
   QPointF position_;
   int depth_ = 0;
 };
