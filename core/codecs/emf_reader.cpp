@@ -286,7 +286,7 @@ bool ReadEmfRecords(std::span<const std::uint8_t> bytes, VectorPicture& picture,
       case 83:  // EXTTEXTOUTA
       case 84:  // EXTTEXTOUTW
       {
-        // Without its clipping box (ETO_NO_RECT) the text part is 24 bytes long.
+        // Without its box (ETO_NO_RECT) the text part is 24 bytes long.
         if (!needs(60)) break;
         const double x = r.I32(36), y = r.I32(40);
         const std::size_t count = r.U32(44);

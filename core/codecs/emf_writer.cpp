@@ -2,6 +2,7 @@
 #include <uemf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -114,11 +115,16 @@ class EmfSurface final : public MetafileSurface {
     std::u16string text = Utf8ToUtf16Lossy(utf8);
     if (text.size() > 0xFFFF) text.resize(0xFFFF);
     const std::vector<std::uint32_t>& advances = Advances(utf8, text.size());
-    char* emrtext =
-        emrtext_set(U_POINTL{at.x, at.y}, std::uint32_t(text.size()), 2, text.data(), U_ETO_NO_RECT,
-                    U_RECTL{0, 0, 0, 0}, const_cast<std::uint32_t*>(advances.data()));
+    // The text's box goes in the record: LibreOffice reads it whether or not the options say it
+    // is there, so ETO_NO_RECT would shift everything after it.
+    std::int64_t width = 0;
+    for (std::uint32_t advance : advances) width += advance;
+    const std::int64_t height = std::abs(std::int64_t(CurrentFont().height));
+    const U_RECTL bounds{at.x, at.y, std::int32_t(std::min<std::int64_t>(at.x + width, INT32_MAX)),
+                         std::int32_t(std::min<std::int64_t>(at.y + height, INT32_MAX))};
+    char* emrtext = emrtext_set(U_POINTL{at.x, at.y}, std::uint32_t(text.size()), 2, text.data(), 0,
+                                bounds, const_cast<std::uint32_t*>(advances.data()));
     if (!emrtext) return false;
-    const U_RECTL bounds{at.x, at.y, at.x, at.y};
     const bool written = Append(
         U_EMREXTTEXTOUTW_set(bounds, U_GM_COMPATIBLE, 0, 0, reinterpret_cast<PU_EMRTEXT>(emrtext)));
     std::free(emrtext);

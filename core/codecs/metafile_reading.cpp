@@ -142,18 +142,21 @@ void MetafileBuilder::UseBrush(const PictureBrush& brush) {
 }
 
 void MetafileBuilder::Rectangle(double l, double t, double r, double b) {
+  if (Invisible(true)) return;
   UsePen();
   UseBrush(state_.brush);
   recorder_.Rectangle(MapBox(l, t, r, b));
 }
 
 void MetafileBuilder::RoundRect(double l, double t, double r, double b, double w, double h) {
+  if (Invisible(true)) return;
   UsePen();
   UseBrush(state_.brush);
   recorder_.RoundRect(MapBox(l, t, r, b), {MapLength(w), MapLength(h)});
 }
 
 void MetafileBuilder::Ellipse(double l, double t, double r, double b) {
+  if (Invisible(true)) return;
   UsePen();
   UseBrush(state_.brush);
   recorder_.Ellipse(MapBox(l, t, r, b));
@@ -186,12 +189,22 @@ void MetafileBuilder::Arc(double l, double t, double r, double b, double xs, dou
   }
 }
 
+// A shape without a pen, and without a brush where it would fill, draws nothing; the writers
+// put such a box over the frame for readers that size a drawing by what it draws.
+bool MetafileBuilder::Invisible(bool filled) const {
+  return state_.pen.style == PenStyle::None && (!filled || state_.brush.none);
+}
+
 void MetafileBuilder::MoveTo(double x, double y) {
   state_.positionX = x;
   state_.positionY = y;
 }
 
 void MetafileBuilder::LineTo(double x, double y) {
+  if (Invisible(false)) {
+    MoveTo(x, y);
+    return;
+  }
   UsePen();
   recorder_.MoveTo(Map(state_.positionX, state_.positionY));
   recorder_.LineTo(Map(x, y));
@@ -205,7 +218,7 @@ void MetafileBuilder::Poly(const std::vector<double>& xy, bool closed) {
 }
 
 void MetafileBuilder::Emit(std::span<const PicturePoint> points, bool closed) {
-  if (points.size() < 2) return;
+  if (points.size() < 2 || Invisible(closed)) return;
   UsePen();
   if (closed) {
     UseBrush(state_.brush);

@@ -113,6 +113,7 @@ class MetafileBuilder {
 
  private:
   void ScaleOf(double& sx, double& sy) const;
+  bool Invisible(bool filled) const;
   void UsePen();
   void UseBrush(const PictureBrush& brush);
   void Emit(std::span<const PicturePoint> points, bool closed);

@@ -246,7 +246,16 @@ bool EncodeWmf(const VectorPicture& picture, std::vector<std::uint8_t>& out) {
   bool written = surface.Append(U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC)) &&
                  surface.Append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0})) &&
                  surface.Append(U_WMRSETWINDOWEXT_set(U_POINT16{width, height}));
-  if (written) PlayFlattened(picture, surface);
+  if (written) {
+    // An invisible box over the whole frame: readers that size a drawing by what it draws
+    // (libwmf and the programs built on it) then keep the frame of a lone symbol's digits.
+    surface.SetPen({kBlack, 0, PenStyle::None});
+    surface.SetBrush({kWhite, true});
+    surface.Rectangle({0, 0, extent.width, extent.height});
+    surface.SetPen(PicturePen{});
+    surface.SetBrush(PictureBrush{});
+    PlayFlattened(picture, surface);
+  }
   written = written && !surface.Failed() && surface.Append(U_WMREOF_set());
   if (!written) return false;
 

@@ -88,13 +88,14 @@ TEST(WmfWriterTest, PensBrushesAndFontsAreCreatedOnceAndSelectedAgain) {
   std::vector<std::uint8_t> bytes;
   ASSERT_TRUE(EncodeWmf(Chart(30, 20), bytes));
   const auto records = WmfRecords(bytes);
-  EXPECT_EQ(Count(records, kWmfRectangle), 900u);
+  // One more rectangle, pen and brush: the invisible box over the frame.
+  EXPECT_EQ(Count(records, kWmfRectangle), 1u + 900u);
   EXPECT_EQ(Count(records, kWmfTextOut), 900u);
-  EXPECT_EQ(Count(records, kWmfCreateBrush), 4u);
-  EXPECT_EQ(Count(records, kWmfCreatePen), 1u);
+  EXPECT_EQ(Count(records, kWmfCreateBrush), 1u + 4u);
+  EXPECT_EQ(Count(records, kWmfCreatePen), 1u + 1u);
   EXPECT_EQ(Count(records, kWmfCreateFont), 1u);
   // The header's object count covers them.
-  EXPECT_EQ(U16At(bytes, 22 + 10), 6u);
+  EXPECT_EQ(U16At(bytes, 22 + 10), 8u);
 }
 
 TEST(WmfWriterTest, CyrillicTextIsWindows1251InARussianFont) {
