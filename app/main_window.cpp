@@ -37,6 +37,7 @@
 #include "views/grid_pane.h"
 #include "views/palete_pane.h"
 #include "views/picture_view.h"
+#include "gui/qt_text_measurer.h"
 
 namespace kanvista {
 namespace {
@@ -74,7 +75,11 @@ TForm1::TForm1(const WindowInputs& inputs)
   const ChartSettings firstRun = FirstRunSettings();
   settings_.KoeffWHCells = firstRun.KoeffWHCells;
   settings_.Krest_mm = firstRun.Krest_mm;
-  // The stitch tiles and the symbol set are prepared here once the views have landed.
+  {
+    QtTextMeasurer measurer;
+    LoadSymbolSet(symbols_, model_.ProgramFolder, measurer);
+  }
+  // The stitch tiles are prepared here once the preview has landed.
 
   const QString folder = QString::fromStdString(model_.ProgramFolder);
   openDialogFileName = folder + QStringLiteral("Images/.");
@@ -401,7 +406,8 @@ void TForm1::FormClose() {
   model_.WorkPicture = Raster();
   SaveSettings();
   if (model_.ColorTableModified) SaveColorTable();
-  // The symbol set and the stitch tiles are released here once the views have landed.
+  FreeSymbolSet(symbols_);
+  // The stitch tiles are released here once the preview has landed.
 }
 
 }  // namespace kanvista

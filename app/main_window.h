@@ -16,6 +16,7 @@
 #include "core/threads/thread_matching.h"
 #include "gui/button_faces.h"
 #include "settings/stored_layout.h"
+#include "views/symbol_set.h"
 
 class QFileDialog;
 class QLabel;
@@ -97,6 +98,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   Messenger& UserMessenger() { return *messenger_; }
   void SetMessenger(Messenger* messenger);
   ButtonFaces& Faces() { return faces_; }
+  const SymbolSet& Symbols() const { return symbols_; }
   Clock::time_point StartTime() const { return startTime_; }
   void SetSplashMinimum(std::chrono::milliseconds minimum) { splashMinimum_ = minimum; }
   bool SplashShown() const { return splash_ != nullptr; }
@@ -181,6 +183,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   ChartSettings settings_;
   ChartSession session_{model_, settings_, this};
   ButtonFaces faces_;
+  SymbolSet symbols_;
   MessageBoxMessenger messageBoxes_{this};
   Messenger* messenger_ = &messageBoxes_;
   SettingsStore* settingsStore_ = nullptr;

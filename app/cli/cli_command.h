@@ -26,4 +26,10 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int RunChartIn(const std::string& programFolder, const std::vector<std::string>& args,
                std::ostream& out, std::ostream& err);
 
+// The 512 symbol pictures the program would use (those of the program folder's Symbols
+// folder, generated ones for the rest) written as 001B.wmf ... 256W.wmf, or .emf.
+int RunSymbols(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunSymbolsIn(const std::string& programFolder, const std::vector<std::string>& args,
+                 std::ostream& out, std::ostream& err);
+
 }  // namespace kanvista::cli

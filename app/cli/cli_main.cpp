@@ -14,6 +14,7 @@ const std::vector<Command>& Commands() {
       {"chart",
        "chart PICTURE [--palette P] [--colors N] [--dither D] [--brand B] [--exclude-top-left]",
        RunChart},
+      {"symbols", "symbols -o DIR [--emf]", RunSymbols},
   };
   return commands;
 }
