@@ -32,12 +32,12 @@
 #include "dialogs/form_nastr.h"
 #include "dialogs/form_red_palete.h"
 #include "gui/busy_cursor.h"
+#include "gui/qt_text_measurer.h"
 #include "gui/skinned_button.h"
 #include "gui/status_panels.h"
 #include "views/grid_pane.h"
 #include "views/palete_pane.h"
 #include "views/picture_view.h"
-#include "gui/qt_text_measurer.h"
 
 namespace kanvista {
 namespace {
