@@ -57,6 +57,18 @@ class EmfSurface final : public MetafileSurface {
     const std::uint32_t style = pen.style == PenStyle::None  ? U_PS_NULL
                                 : pen.style == PenStyle::Dot ? U_PS_DOT
                                                              : U_PS_SOLID;
+    if (pen.width > 1 && pen.style == PenStyle::Solid) {
+      // A wide pen is recorded as Windows records one, geometric with round ends and joins:
+      // readers take a plain pen's width as one pixel.
+      PU_EXTLOGPEN extended =
+          extlogpen_set(U_PS_GEOMETRIC | U_PS_SOLID | U_PS_ENDCAP_ROUND | U_PS_JOIN_ROUND,
+                        std::uint32_t(pen.width), U_BS_SOLID, Colorref(pen.color), 0, 0, nullptr);
+      if (!extended) return false;
+      const bool written =
+          Append(U_EMREXTCREATEPEN_set(NextIndex(), nullptr, 0, nullptr, extended));
+      std::free(extended);
+      return written;
+    }
     const U_LOGPEN logpen = logpen_set(style, U_POINT{pen.width, 0}, Colorref(pen.color));
     return Append(U_EMRCREATEPEN_set(NextIndex(), logpen));
   }

@@ -127,6 +127,7 @@ VectorPicture SamplePicture(TextMeasurer& measurer) {
   font.height = -48;
   font.color = kBlack;
   recorder.SetFont(font);
+  // Text on an opaque box is left out: neither SVG converter paints a text background.
   recorder.Text({20, 130}, "Мулине", 0);
   return picture;
 }
