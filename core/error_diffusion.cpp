@@ -123,6 +123,8 @@ const LightTables& Light() {
 // those above 245 white), and tones between two far entries lean a little to the nearer.
 constexpr int kKeptSixteenths = 15;
 
+constexpr int kOvershoot = kLinearTop / 4;
+
 // The errors are summed in units of 2^-12: a tap's weight over the kernel's divisor, with
 // the kept share, as a whole number of those units.
 constexpr int kShareBits = 12;
@@ -165,14 +167,16 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
     for (int n = 0; n < width; ++n, x += step) {
       int* here = rows[0] + x * 3;
       const std::uint8_t* p = source + x * 3;
-      // The wanted light may leave the cube by half its depth: clamping it at the cube would
-      // drop the error of every dot beside a bright one and lighten dark areas, while a
-      // colour the palette cannot reach must not pile up error without end.
+      // The wanted light may leave the cube by a quarter of its depth. Clamping it at the
+      // cube drops the error of every dot beside a bright one and lightens dark areas; more
+      // room spreads dots of far colours around edges and at the ends of the palette
+      // (measured on photographs, blurred error), and a colour the palette cannot reach must
+      // not pile up error without end.
       int wanted[3], shown[3];
       for (int c = 0; c < 3; ++c) {
         wanted[c] =
             std::clamp(light.linear[p[c]] + ((here[c] + (1 << (kShareBits - 1))) >> kShareBits),
-                       -kLinearTop / 2, kLinearTop + kLinearTop / 2);
+                       -kOvershoot, kLinearTop + kOvershoot);
         shown[c] = light.srgb[std::size_t(std::clamp(wanted[c], 0, kLinearTop))];
       }
       here[0] = here[1] = here[2] = 0;
