@@ -1,6 +1,8 @@
 #include "bmp_writer.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace kanvista {
 namespace {
@@ -10,13 +12,13 @@ char* PutLe(char* out, std::uint32_t value, int bytes) {
   return out;
 }
 
-}  // namespace
+constexpr std::uint32_t kHeaderBytes = 14 + 40;  // file header and BITMAPINFOHEADER
 
-std::string EncodeBmp24(const Raster& picture) {
-  const std::uint32_t rowBytes = (std::uint32_t(picture.width) * 3 + 3) & ~3u;
-  const std::uint32_t imageBytes = rowBytes * std::uint32_t(picture.height);
-  const std::uint32_t headerBytes = 14 + 40;
-  // Sized once and written in place: the padding bytes are the only ones the fill leaves.
+// The headers of a 24-bit file of the size, and room for its rows (padding zeroed).
+std::string Headers(int width, int height) {
+  const std::uint32_t rowBytes = (std::uint32_t(width) * 3 + 3) & ~3u;
+  const std::uint32_t imageBytes = rowBytes * std::uint32_t(height);
+  const std::uint32_t headerBytes = kHeaderBytes;
   std::string bytes(headerBytes + imageBytes, '\0');
   char* out = bytes.data();
   *out++ = 'B';
@@ -25,8 +27,8 @@ std::string EncodeBmp24(const Raster& picture) {
   out = PutLe(out, 0, 4);
   out = PutLe(out, headerBytes, 4);
   out = PutLe(out, 40, 4);
-  out = PutLe(out, std::uint32_t(picture.width), 4);
-  out = PutLe(out, std::uint32_t(picture.height), 4);
+  out = PutLe(out, std::uint32_t(width), 4);
+  out = PutLe(out, std::uint32_t(height), 4);
   out = PutLe(out, 1, 2);   // planes
   out = PutLe(out, 24, 2);  // bits per pixel
   out = PutLe(out, 0, 4);   // no compression
@@ -34,7 +36,18 @@ std::string EncodeBmp24(const Raster& picture) {
   out = PutLe(out, 3780, 4);  // 96 dpi
   out = PutLe(out, 3780, 4);
   out = PutLe(out, 0, 4);
-  out = PutLe(out, 0, 4);
+  PutLe(out, 0, 4);
+  return bytes;
+}
+
+std::size_t RowBytes(int width) { return (std::size_t(width) * 3 + 3) & ~std::size_t(3); }
+
+}  // namespace
+
+std::string EncodeBmp24(const Raster& picture) {
+  std::string bytes = Headers(picture.width, picture.height);
+  const std::size_t rowBytes = RowBytes(picture.width);
+  char* out = bytes.data() + kHeaderBytes;
   for (int y = picture.height - 1; y >= 0; --y, out += rowBytes) {
     const std::uint8_t* p = picture.Row(y);
     char* row = out;
@@ -43,6 +56,24 @@ std::string EncodeBmp24(const Raster& picture) {
       row[1] = char(p[1]);
       row[2] = char(p[0]);
     }
+  }
+  return bytes;
+}
+
+std::string EncodeBmp24(const IndexedPicture& picture) {
+  std::string bytes = Headers(picture.width, picture.height);
+  const std::size_t rowBytes = RowBytes(picture.width);
+  // Each entry as the file's blue, green, red.
+  std::array<std::array<char, 3>, 256> colors{};
+  for (std::size_t i = 0; i < picture.palette.size() && i < colors.size(); ++i)
+    colors[i] = {char(BlueOf(picture.palette[i])), char(GreenOf(picture.palette[i])),
+                 char(RedOf(picture.palette[i]))};
+  char* out = bytes.data() + kHeaderBytes;
+  for (int y = picture.height - 1; y >= 0; --y, out += rowBytes) {
+    const std::uint8_t* index =
+        picture.indexes.data() + std::size_t(y) * std::size_t(picture.width);
+    char* row = out;
+    for (int x = 0; x < picture.width; ++x, row += 3) std::memcpy(row, colors[index[x]].data(), 3);
   }
   return bytes;
 }

@@ -50,12 +50,13 @@ dither_index() {
 theirs_of() { [ "$1" = none ] && echo none || echo fs; }
 color_index() { case $1 in 8) echo 0 ;; 32) echo 2 ;; 256) echo 5 ;; esac; }
 
-# Appends the wall time in ms of the command, pinned to the core, to the file $1.
+# Appends the wall time in ms of the command, pinned to the core, to the file $1; what the
+# command prints goes to $1.out.
 timed() {
   local file=$1 start end
   shift
   start=$EPOCHREALTIME
-  taskset -c "$core" "$@" >/dev/null 2>&1
+  taskset -c "$core" "$@" >>"$file.out" 2>&1
   end=$EPOCHREALTIME
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }' >>"$file"
 }
@@ -93,8 +94,11 @@ done | xargs -P "$(( $(nproc) / 2 > 1 ? $(nproc) / 2 : 1 ))" -n 2 sh -c \
 
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
-printf '%-8s %-13s %-10s %7s %7s %7s %6s   %-17s  %-17s\n' part picture choice ours_ms im_ms \
-  pq_ms im/ours "mean dE ours/im/pq" "blur dE ours/im/pq"
+# Our columns: the whole process, and the reduction alone inside it (a cold process: its
+# first reduction), medians. Set beside the benchmark's warm time it shows what a fresh
+# process costs.
+printf '%-8s %-13s %-10s %7s %7s %7s %7s %6s   %-17s  %-17s\n' part picture choice ours_ms \
+  cold_ms im_ms pq_ms im/ours "mean dE ours/im/pq" "blur dE ours/im/pq"
 for name in "${names[@]}"; do
   part=$(photo_part "$name")
   for colors in "${counts[@]}"; do
@@ -104,12 +108,15 @@ for name in "${names[@]}"; do
       read -r im ib <"$work/$name-$colors-$t-im.bmp.err"
       read -r pm pb <"$work/$name-$colors-$t-pq.png.err"
       ot=$(median "$work/$name-$colors-$kernel-ours.ms")
+      awk '/^reduction_ms/ { print $2 }' "$work/$name-$colors-$kernel-ours.ms.out" >"$work/cold.ms"
+      ct=$(median "$work/cold.ms")
       it=$(median "$work/$name-$colors-$t-im.ms")
       pt=$(median "$work/$name-$colors-$t-pq.ms")
-      awk -v part="$part" -v name="$name" -v choice="$colors-$kernel" -v ot="$ot" -v it="$it" \
-        -v pt="$pt" -v om="$om" -v im="$im" -v pm="$pm" -v ob="$ob" -v ib="$ib" -v pb="$pb" \
-        'BEGIN { printf "%-8s %-13s %-10s %7.1f %7.1f %7.1f %6.1f   %.2f/%.2f/%.2f  %.2f/%.2f/%.2f\n",
-                 part, name, choice, ot, it, pt, it / ot, om, im, pm, ob, ib, pb }'
+      awk -v part="$part" -v name="$name" -v choice="$colors-$kernel" -v ot="$ot" -v ct="$ct" \
+        -v it="$it" -v pt="$pt" -v om="$om" -v im="$im" -v pm="$pm" -v ob="$ob" -v ib="$ib" \
+        -v pb="$pb" \
+        'BEGIN { printf "%-8s %-13s %-10s %7.1f %7.1f %7.1f %7.1f %6.1f   %.2f/%.2f/%.2f  %.2f/%.2f/%.2f\n",
+                 part, name, choice, ot, ct, it, pt, it / ot, om, im, pm, ob, ib, pb }'
     done
   done
 done | tee "$work/table.txt"
@@ -119,10 +126,10 @@ done | tee "$work/table.txt"
 # ImageMagick's dithered one; without dithering, no mean error above ImageMagick's.
 echo
 awk '{
-  split($8, m, "/"); split($9, b, "/");
+  split($9, m, "/"); split($10, b, "/");
   rows[$1]++
-  if ($3 == "32-none") { n10[$1]++; if ($7 >= 10) ok10[$1]++ }
-  if ($7 >= 6) ok6[$1]++
+  if ($3 == "32-none") { n10[$1]++; if ($8 >= 10) ok10[$1]++ }
+  if ($8 >= 6) ok6[$1]++
   if ($3 ~ /none$/) { nn[$1]++; if (m[1] <= m[2]) okmean[$1]++ }
   else { nd[$1]++; if (b[1] <= b[2]) okblur[$1]++; if (m[1] <= m[2]) okdmean[$1]++ }
 }
