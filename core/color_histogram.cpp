@@ -176,4 +176,39 @@ ColorHistogram BuildHistogram(const Raster& picture, int bits) {
   return {bits, table.Colors()};
 }
 
+ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits) {
+  const int shift = 8 - bits;
+  struct Bin {
+    double count, red, green, blue;
+  };
+  std::vector<Bin> bins;
+  std::vector<std::uint32_t> slotOfKey;  // key -> slot + 1, filled as keys first appear
+  slotOfKey.assign(std::size_t(1) << (3 * bits), 0);
+  bins.reserve(histogram.colors.size());
+  for (const HistogramColor& c : histogram.colors) {
+    const auto channel = [&](float v) {
+      return std::uint32_t(std::clamp(int(v), 0, 255)) >> shift;
+    };
+    const std::uint32_t key =
+        (channel(c.red) << (2 * bits)) | (channel(c.green) << bits) | channel(c.blue);
+    std::uint32_t& slot = slotOfKey[key];
+    if (slot == 0) {
+      bins.push_back({0, 0, 0, 0});
+      slot = std::uint32_t(bins.size());
+    }
+    Bin& bin = bins[slot - 1];
+    const double n = c.count;
+    bin.count += n;
+    bin.red += n * c.red;
+    bin.green += n * c.green;
+    bin.blue += n * c.blue;
+  }
+  ColorHistogram coarser{bits, {}};
+  coarser.colors.reserve(bins.size());
+  for (const Bin& bin : bins)
+    coarser.colors.push_back({float(bin.red / bin.count), float(bin.green / bin.count),
+                              float(bin.blue / bin.count), std::uint32_t(bin.count)});
+  return coarser;
+}
+
 }  // namespace kanvista
