@@ -60,20 +60,19 @@ std::string EncodeBmp24(const Raster& picture) {
   return bytes;
 }
 
-std::string EncodeBmp24(const IndexedPicture& picture) {
-  std::string bytes = Headers(picture.width, picture.height);
-  const std::size_t rowBytes = RowBytes(picture.width);
+std::string EncodeIndexedBmp24(int width, int height, std::span<const ColorValue> palette,
+                               std::span<const std::uint8_t> indexes) {
+  std::string bytes = Headers(width, height);
+  const std::size_t rowBytes = RowBytes(width);
   // Each entry as the file's blue, green, red.
   std::array<std::array<char, 3>, 256> colors{};
-  for (std::size_t i = 0; i < picture.palette.size() && i < colors.size(); ++i)
-    colors[i] = {char(BlueOf(picture.palette[i])), char(GreenOf(picture.palette[i])),
-                 char(RedOf(picture.palette[i]))};
+  for (std::size_t i = 0; i < palette.size() && i < colors.size(); ++i)
+    colors[i] = {char(BlueOf(palette[i])), char(GreenOf(palette[i])), char(RedOf(palette[i]))};
   char* out = bytes.data() + kHeaderBytes;
-  for (int y = picture.height - 1; y >= 0; --y, out += rowBytes) {
-    const std::uint8_t* index =
-        picture.indexes.data() + std::size_t(y) * std::size_t(picture.width);
+  for (int y = height - 1; y >= 0; --y, out += rowBytes) {
+    const std::uint8_t* index = indexes.data() + std::size_t(y) * std::size_t(width);
     char* row = out;
-    for (int x = 0; x < picture.width; ++x, row += 3) std::memcpy(row, colors[index[x]].data(), 3);
+    for (int x = 0; x < width; ++x, row += 3) std::memcpy(row, colors[index[x]].data(), 3);
   }
   return bytes;
 }

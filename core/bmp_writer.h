@@ -2,7 +2,10 @@
 
 #include <string>
 
-#include "color_reduction.h"
+#include <cstdint>
+#include <span>
+
+#include "color.h"
 #include "raster.h"
 
 namespace kanvista {
@@ -10,7 +13,9 @@ namespace kanvista {
 // A 24-bit bottom-up BMP (BITMAPINFOHEADER, rows padded to four bytes).
 std::string EncodeBmp24(const Raster& picture);
 
-// The same file of an indexed picture, its colours looked up as the rows are written.
-std::string EncodeBmp24(const IndexedPicture& picture);
+// The same file of an indexed picture: `indexes` holds width x height entries of `palette`
+// (at most 256), row by row from the top; its colours are looked up as the rows are written.
+std::string EncodeIndexedBmp24(int width, int height, std::span<const ColorValue> palette,
+                               std::span<const std::uint8_t> indexes);
 
 }  // namespace kanvista

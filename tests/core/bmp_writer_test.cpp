@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/color_reduction.h"
 #include "core/picture_codecs.h"
 
 namespace kanvista {
@@ -14,7 +15,8 @@ TEST(BmpWriterTest, AnIndexedPictureIsWrittenAsItsColoursWithPaddedRows) {
   indexed.height = 3;
   indexed.palette = {MakeColor(10, 20, 30), MakeColor(250, 0, 5), MakeColor(0, 0, 0)};
   indexed.indexes = {0, 1, 2, 1, 0, 2, 2, 2, 2, 2, 1, 0, 1, 0, 1};
-  const std::string bytes = EncodeBmp24(indexed);
+  const std::string bytes =
+      EncodeIndexedBmp24(indexed.width, indexed.height, indexed.palette, indexed.indexes);
   EXPECT_EQ(bytes, EncodeBmp24(ToRaster(indexed)));
   EXPECT_EQ(bytes.size(), 54u + 3 * 16);
 
