@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <array>
 #include <exception>
 
 #include "core/base/messenger.h"
@@ -18,6 +19,25 @@
 
 namespace kanvista {
 namespace {
+
+// The reduced picture straight from its palette and indexes, in the screen's own 32-bit
+// format, so that neither a copy nor a conversion of the whole picture comes between the
+// reduction and the paint.
+QPixmap PixmapOf(const IndexedPicture& picture, qreal devicePixelRatio) {
+  QImage image(picture.width, picture.height, QImage::Format_RGB32);
+  std::array<QRgb, 256> colors{};
+  for (std::size_t i = 0; i < picture.palette.size() && i < colors.size(); ++i)
+    colors[i] =
+        qRgb(RedOf(picture.palette[i]), GreenOf(picture.palette[i]), BlueOf(picture.palette[i]));
+  const std::uint8_t* index = picture.indexes.data();
+  for (int y = 0; y < picture.height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < picture.width; ++x) row[x] = colors[*index++];
+  }
+  QPixmap pixmap = QPixmap::fromImage(std::move(image));
+  pixmap.setDevicePixelRatio(devicePixelRatio);
+  return pixmap;
+}
 
 QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items, int start) {
   auto* list = new QComboBox(parent);
@@ -165,7 +185,7 @@ void TFormConvert::Convert() {
         result_ = ToRaster(reduced);
         resultChoices_ = choices;
         resultGeneration_ = sourceGeneration_;
-        imageGif_->setPixmap(PixmapOf(*result_, devicePixelRatioF()));
+        imageGif_->setPixmap(PixmapOf(reduced, devicePixelRatioF()));
       }
     } catch (const std::exception&) {
       failed = true;

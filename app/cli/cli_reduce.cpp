@@ -59,8 +59,12 @@ int RunReduce(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "kanvista-chart: " << ReductionStatusText(status) << '\n';
     return 1;
   }
-  const Raster picture = ToRaster(reduced);
-  if (!WriteFileAtomically(*output, EncodeBmp24(picture))) {
+  // A batch of reductions is rerun from its sources after a power cut, and waiting for the
+  // disk would cost more than the reduction; the rename still leaves no torn file.
+  if (!WriteFileAtomically(
+          *output,
+          EncodeIndexedBmp24(reduced.width, reduced.height, reduced.palette, reduced.indexes),
+          FileSync::SkipSync)) {
     messenger.Error(kMsgPictureSaveFailed);
     return 1;
   }

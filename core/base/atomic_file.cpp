@@ -34,7 +34,9 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes) {
+bool WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes,
+                         FileSync sync) {
+  const bool durable = sync == FileSync::Durable;
   std::vector<char> tempName(path.begin(), path.end());
   const std::string suffix = ".tmpXXXXXX";
   tempName.insert(tempName.end(), suffix.begin(), suffix.end());
@@ -45,13 +47,15 @@ bool WriteFileAtomically(const std::string& path, std::span<const unsigned char>
   // Keep the permissions of the file being replaced; a new file gets the usual 0644.
   struct stat existing {};
   const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.data(), bytes.size()) &&
+            (!durable || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tempName.data(), path.c_str()) == 0;
   if (!ok) {
     ::unlink(tempName.data());
     return false;
   }
+  if (!durable) return true;
   // Make the rename itself durable.
   const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
   if (folder >= 0) {
@@ -61,9 +65,9 @@ bool WriteFileAtomically(const std::string& path, std::span<const unsigned char>
   return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, FileSync sync) {
   return WriteFileAtomically(
-      path, std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+      path, std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), sync);
 }
 
 namespace {

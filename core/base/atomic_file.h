@@ -5,11 +5,18 @@
 
 namespace kanvista {
 
+// Whether a write waits until the data is on the disk. Without it the file is still whole
+// after the writing process dies, but a power cut shortly after may lose the new file.
+enum class FileSync { Durable, SkipSync };
+
 // Writes `bytes` to `path` through a temporary file in the same folder that is flushed,
-// synced and then renamed over the target, so the target is either the old file or the new
-// one, never a torn mix. Returns false (leaving the old file) on any failure.
-bool WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes);
-bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+// synced (unless `sync` says not to) and then renamed over the target, so the target is
+// either the old file or the new one, never a torn mix. Returns false (leaving the old file)
+// on any failure.
+bool WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes,
+                         FileSync sync = FileSync::Durable);
+bool WriteFileAtomically(const std::string& path, const std::string& bytes,
+                         FileSync sync = FileSync::Durable);
 
 enum class ReadStatus { Ok, Missing, Failed, TooLarge };
 

@@ -1,11 +1,16 @@
 #include "core/reduction/color_histogram.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 namespace kanvista {
 namespace {
 
-// Up to six bits a channel the bins are one array (4 MiB at six); finer ones are hashed.
+// Up to six bits a channel the bins are one array (4 MiB at six, mostly never touched);
+// finer ones are hashed.
 constexpr int kDirectBinBits = 6;
 
 // Open addressing from a bin key to its sums; grows at half load so probes stay short.
@@ -83,27 +88,38 @@ class BinTable {
 template <int kBits>
 ColorHistogram DirectHistogram(const Raster& picture) {
   constexpr int kShift = 8 - kBits;
+  constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
   struct Bin {
     std::uint32_t count, red, green, blue;
   };
-  std::vector<Bin> bins(std::size_t(1) << (3 * kBits), Bin{0, 0, 0, 0});
+  // calloc maps fresh zero pages: the pages of bins no pixel falls into are never touched,
+  // and the bins in use are listed as they fill, so none of the others is read either.
+  const std::unique_ptr<Bin[], decltype(&std::free)> bins(
+      static_cast<Bin*>(std::calloc(kBins, sizeof(Bin))), &std::free);
+  const std::unique_ptr<std::uint32_t[]> used(
+      new std::uint32_t[std::min(kBins, picture.PixelCount())]);
+  if (!bins) throw std::bad_alloc();
+  std::size_t usedCount = 0;
   for (int y = 0; y < picture.height; ++y) {
     const std::uint8_t* p = picture.Row(y);
     for (int x = 0; x < picture.width; ++x, p += 3) {
-      Bin& bin = bins[(std::size_t(p[0] >> kShift) << (2 * kBits)) |
-                      (std::size_t(p[1] >> kShift) << kBits) | std::size_t(p[2] >> kShift)];
-      ++bin.count;
+      const std::uint32_t key = (std::uint32_t(p[0] >> kShift) << (2 * kBits)) |
+                                (std::uint32_t(p[1] >> kShift) << kBits) |
+                                std::uint32_t(p[2] >> kShift);
+      Bin& bin = bins[key];
+      if (bin.count++ == 0) used[usedCount++] = key;
       bin.red += p[0];
       bin.green += p[1];
       bin.blue += p[2];
     }
   }
   ColorHistogram histogram{kBits, {}};
-  for (const Bin& bin : bins) {
-    if (bin.count == 0) continue;
+  histogram.colors.resize(usedCount);
+  for (std::size_t i = 0; i < usedCount; ++i) {
+    const Bin& bin = bins[used[i]];
     const double n = bin.count;
-    histogram.colors.push_back(
-        {float(bin.red / n), float(bin.green / n), float(bin.blue / n), bin.count});
+    histogram.colors[i] = {float(bin.red / n), float(bin.green / n), float(bin.blue / n),
+                           bin.count};
   }
   return histogram;
 }
@@ -145,6 +161,7 @@ std::optional<std::vector<ColorValue>> DistinctColors(const Raster& picture, int
 
 ColorHistogram BuildHistogram(const Raster& picture, int bits) {
   if (bits == kDirectBinBits) return DirectHistogram<kDirectBinBits>(picture);
+  if (bits == kDirectBinBits - 1) return DirectHistogram<kDirectBinBits - 1>(picture);
   const int shift = 8 - bits;
   BinTable table;
   for (int y = 0; y < picture.height; ++y) {
@@ -157,6 +174,41 @@ ColorHistogram BuildHistogram(const Raster& picture, int bits) {
     }
   }
   return {bits, table.Colors()};
+}
+
+ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits) {
+  const int shift = 8 - bits;
+  struct Bin {
+    double count, red, green, blue;
+  };
+  std::vector<Bin> bins;
+  std::vector<std::uint32_t> slotOfKey;  // key -> slot + 1, filled as keys first appear
+  slotOfKey.assign(std::size_t(1) << (3 * bits), 0);
+  bins.reserve(histogram.colors.size());
+  for (const HistogramColor& c : histogram.colors) {
+    const auto channel = [&](float v) {
+      return std::uint32_t(std::clamp(int(v), 0, 255)) >> shift;
+    };
+    const std::uint32_t key =
+        (channel(c.red) << (2 * bits)) | (channel(c.green) << bits) | channel(c.blue);
+    std::uint32_t& slot = slotOfKey[key];
+    if (slot == 0) {
+      bins.push_back({0, 0, 0, 0});
+      slot = std::uint32_t(bins.size());
+    }
+    Bin& bin = bins[slot - 1];
+    const double n = c.count;
+    bin.count += n;
+    bin.red += n * c.red;
+    bin.green += n * c.green;
+    bin.blue += n * c.blue;
+  }
+  ColorHistogram coarser{bits, {}};
+  coarser.colors.reserve(bins.size());
+  for (const Bin& bin : bins)
+    coarser.colors.push_back({float(bin.red / bin.count), float(bin.green / bin.count),
+                              float(bin.blue / bin.count), std::uint32_t(bin.count)});
+  return coarser;
 }
 
 }  // namespace kanvista

@@ -32,4 +32,8 @@ std::optional<std::vector<ColorValue>> DistinctColors(const Raster& picture, int
 // pixels, which keeps every sum within 32 bits.
 ColorHistogram BuildHistogram(const Raster& picture, int bits);
 
+// `histogram` in the larger bins of `bits` bits a channel (fewer than its own): each colour
+// goes to the bin of its mean, which lies in the bin it came from.
+ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits);
+
 }  // namespace kanvista

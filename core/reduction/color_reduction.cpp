@@ -15,16 +15,27 @@ namespace kanvista {
 namespace {
 
 // k-means rounds after the octree, at most. Without dithering every pixel takes its nearest
-// entry, and the entries are best at the centres of their colours. Dithering mixes entries,
-// and needs them spread to the edges of the picture's colours, which a converged k-means
-// pulls inward; two rounds keep them out there.
+// entry, and the entries are best at the centres of their colours. Dithering mixes entries:
+// up to 64 of them the centres still serve it best, but a large palette dithers best with
+// the octree's even spread, which k-means pulls inward toward the crowded colours (measured
+// on photographs, blurred error).
 constexpr int kRefinePasses = 10;
-constexpr int kDitherRefinePasses = 2;
+int RefinePassesFor(int colors, bool dithered) {
+  return dithered && colors > 64 ? 0 : kRefinePasses;
+}
 
-// Histogram precision: four-unit bins serve up to 64 colours; larger palettes space their
-// entries closely enough that two-unit bins still lower the error of the nearest colours.
-// Dithering mixes entries anyway and keeps the faster bins.
-int HistogramBitsFor(int colors, bool dithered) { return colors <= 64 || dithered ? 6 : 7; }
+// Histogram precision: eight-unit bins serve 8 colours and four-unit bins up to 64;
+// larger palettes space their entries closely enough that two-unit bins still lower the
+// error of the nearest colours. Dithering mixes entries anyway and keeps the faster bins.
+int HistogramBitsFor(int colors, bool dithered) {
+  return colors <= 8 ? 5 : colors <= 64 || dithered ? 6 : 7;
+}
+
+// Two-unit bins hold about four times the colours of four-unit ones: k-means takes its rounds
+// on the larger bins first and then a few more on the fine ones (the same error on
+// photographs at 256 colours, in about half the point visits).
+constexpr int kCoarseRefineBits = 6;
+constexpr int kFineRefinePasses = 4;
 
 // The optimised for Windows palette keeps the 20 system colours at both ends, as the
 // Windows default palette does, and fills the 236 places between.
@@ -34,14 +45,21 @@ constexpr int kWindowsOptimisedColors = 236;
 // The picture's own colours between `front` and `back`, at most `limit` of them.
 std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<ColorValue> front,
                                          std::vector<ColorValue> back, int limit, bool dithered) {
-  const int passes = dithered ? kDitherRefinePasses : kRefinePasses;
+  const int passes = RefinePassesFor(limit, dithered);
   PaletteRuns runs{std::move(front), {}, std::move(back)};
   if (std::optional<std::vector<ColorValue>> exact = DistinctColors(source, limit)) {
     runs.movable = std::move(*exact);
   } else {
     const ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit, dithered));
-    runs.movable = OctreePalette(histogram, limit);
-    RefinePalette(histogram, runs, limit, passes);
+    if (histogram.bits > kCoarseRefineBits) {
+      const ColorHistogram coarse = CoarserHistogram(histogram, kCoarseRefineBits);
+      runs.movable = OctreePalette(coarse, limit);
+      RefinePalette(coarse, runs, limit, passes);
+      RefinePalette(histogram, runs, limit, kFineRefinePasses);
+    } else {
+      runs.movable = OctreePalette(histogram, limit);
+      RefinePalette(histogram, runs, limit, passes);
+    }
   }
   return JoinRuns(runs);
 }

@@ -123,6 +123,8 @@ const LightTables& Light() {
 // those above 245 white), and tones between two far entries lean a little to the nearer.
 constexpr int kKeptSixteenths = 15;
 
+constexpr int kOvershoot = kLinearTop / 4;
+
 // The errors are summed in units of 2^-12: a tap's weight over the kernel's divisor, with
 // the kept share, as a whole number of those units.
 constexpr int kShareBits = 12;
@@ -136,65 +138,77 @@ constexpr std::array<int, Kernel::kTaps.size()> Shares() {
   return shares;
 }
 
+// The three channels of one pixel side by side, the fourth lane unused: one add spreads a
+// tap's share of all three.
+using Channels = std::int32_t __attribute__((vector_size(16)));
+
 template <class Kernel>
 void Diffuse(const Raster& picture, NearestColorFinder& finder,
              std::vector<std::uint8_t>& indexes) {
   const LightTables& light = Light();
   const int width = picture.width;
-  const std::size_t stride = std::size_t(width + 2 * kMargin) * 3;
+  const std::size_t stride = std::size_t(width + 2 * kMargin);
   // Ring of the error sums (share x error in linear light, per channel) of the rows the
   // kernel reaches.
   static constexpr std::array<int, Kernel::kTaps.size()> kShares = Shares<Kernel>();
-  std::vector<int> errors(stride * Kernel::kRows, 0);
-  std::vector<std::array<int, 3>> paletteLight;
+  std::vector<Channels> errors(stride * Kernel::kRows, Channels{0, 0, 0, 0});
+  std::vector<Channels> paletteLight;
   for (const ColorValue color : finder.Palette())
-    paletteLight.push_back(
-        {light.linear[RedOf(color)], light.linear[GreenOf(color)], light.linear[BlueOf(color)]});
+    paletteLight.push_back(Channels{light.linear[RedOf(color)], light.linear[GreenOf(color)],
+                                    light.linear[BlueOf(color)], 0});
   indexes.resize(picture.PixelCount());
+  constexpr int kCacheBits = 12;
+  std::vector<std::uint32_t> cache(std::size_t(1) << kCacheBits, 0);
+  const Channels half = {1 << (kShareBits - 1), 1 << (kShareBits - 1), 1 << (kShareBits - 1), 0};
 
   for (int y = 0; y < picture.height; ++y) {
-    std::array<int*, Kernel::kRows> rows;
+    std::array<Channels*, Kernel::kRows> rows;
     for (int r = 0; r < Kernel::kRows; ++r)
       rows[std::size_t(r)] =
-          errors.data() + std::size_t((y + r) % Kernel::kRows) * stride + kMargin * 3;
+          errors.data() + std::size_t((y + r) % Kernel::kRows) * stride + kMargin;
     const bool forward = y % 2 == 0;
     const int step = forward ? 1 : -1;
     const std::uint8_t* source = picture.Row(y);
     std::uint8_t* out = indexes.data() + std::size_t(y) * std::size_t(width);
     int x = forward ? 0 : width - 1;
     for (int n = 0; n < width; ++n, x += step) {
-      int* here = rows[0] + x * 3;
+      Channels& here = rows[0][x];
       const std::uint8_t* p = source + x * 3;
-      // The wanted light may leave the cube by half its depth: clamping it at the cube would
-      // drop the error of every dot beside a bright one and lighten dark areas, while a
-      // colour the palette cannot reach must not pile up error without end.
-      int wanted[3], shown[3];
+      const Channels carried = (here + half) >> kShareBits;
+      here = Channels{0, 0, 0, 0};
+      // The wanted light may leave the cube by a quarter of its depth. Clamping it at the
+      // cube drops the error of every dot beside a bright one and lightens dark areas; more
+      // room spreads dots of far colours around edges and at the ends of the palette
+      // (measured on photographs, blurred error), and a colour the palette cannot reach must
+      // not pile up error without end.
+      Channels wanted;
+      int shown[3];
       for (int c = 0; c < 3; ++c) {
         wanted[c] =
-            std::clamp(light.linear[p[c]] + ((here[c] + (1 << (kShareBits - 1))) >> kShareBits),
-                       -kLinearTop / 2, kLinearTop + kLinearTop / 2);
-        shown[c] = light.srgb[std::size_t(std::clamp(wanted[c], 0, kLinearTop))];
+            std::clamp(light.linear[p[c]] + carried[c], -kOvershoot, kLinearTop + kOvershoot);
+        shown[c] = light.srgb[std::size_t(std::clamp(int(wanted[c]), 0, kLinearTop))];
       }
-      here[0] = here[1] = here[2] = 0;
-      const int index = finder.Find(shown[0], shown[1], shown[2]);
+      wanted[3] = 0;
+      // Answers for recent colours by a hash of the colour, as in MapToNearest: colour + 1
+      // << 8 | index.
+      const std::uint32_t color =
+          MakeColor(std::uint8_t(shown[0]), std::uint8_t(shown[1]), std::uint8_t(shown[2])) + 1;
+      std::uint32_t& known = cache[(color * 2654435761u) >> (32 - kCacheBits)];
+      if ((known >> 8) != color)
+        known = (color << 8) | std::uint32_t(finder.Find(shown[0], shown[1], shown[2]));
+      const int index = int(known & 0xFF);
       out[x] = std::uint8_t(index);
-      const std::array<int, 3>& chosen = paletteLight[std::size_t(index)];
-      const int errorRed = wanted[0] - chosen[0];
-      const int errorGreen = wanted[1] - chosen[1];
-      const int errorBlue = wanted[2] - chosen[2];
-      if ((errorRed | errorGreen | errorBlue) == 0) continue;
+      const Channels error = wanted - paletteLight[std::size_t(index)];
+      if ((error[0] | error[1] | error[2]) == 0) continue;
       for (std::size_t t = 0; t < Kernel::kTaps.size(); ++t) {
         const Tap& tap = Kernel::kTaps[t];
-        int* cell = rows[std::size_t(tap.dy)] + (x + tap.dx * step) * 3;
-        cell[0] += errorRed * kShares[t];
-        cell[1] += errorGreen * kShares[t];
-        cell[2] += errorBlue * kShares[t];
+        rows[std::size_t(tap.dy)][x + tap.dx * step] += error * kShares[t];
       }
     }
     // The row just finished becomes the farthest row of the next one. Its pixels were
     // cleared as they were read; what fell into its margins falls off the picture's sides.
-    std::fill(rows[0] - kMargin * 3, rows[0], 0);
-    std::fill(rows[0] + width * 3, rows[0] + (width + kMargin) * 3, 0);
+    std::fill(rows[0] - kMargin, rows[0], Channels{0, 0, 0, 0});
+    std::fill(rows[0] + width, rows[0] + width + kMargin, Channels{0, 0, 0, 0});
   }
 }
 

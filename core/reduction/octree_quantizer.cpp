@@ -9,6 +9,10 @@
 namespace kanvista {
 namespace {
 
+// Leaves of four units a side at the finest: the k-means that follows places the entries
+// within them, and finer leaves would only multiply the nodes of a 256-colour palette.
+constexpr int kMaxLevels = 6;
+
 struct Node {
   std::array<int, 8> children{-1, -1, -1, -1, -1, -1, -1, -1};
   int parent = -1;
@@ -21,7 +25,7 @@ struct Node {
 
 class Octree {
  public:
-  explicit Octree(const ColorHistogram& histogram) : levels_(histogram.bits) {
+  explicit Octree(const ColorHistogram& histogram) : levels_(std::min(histogram.bits, kMaxLevels)) {
     nodes_.reserve(histogram.colors.size() * 2 + 1);
     nodes_.emplace_back();
     for (const HistogramColor& color : histogram.colors) Add(color);

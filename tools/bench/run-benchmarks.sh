@@ -6,22 +6,15 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build="$top/build-bench"
 
-# The photographs come from the desktop backgrounds package, cut to 800 x 800 by ImageMagick.
-"$top/tools/dev/install-packages.sh" mate-backgrounds imagemagick
+# shellcheck source=photo-set.sh
+source "$top/tools/bench/photo-set.sh"
+"$top/tools/dev/install-packages.sh" "${photo_packages[@]}"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKANVISTA_BENCH=ON \
   -DKANVISTA_TESTS=OFF
 cmake --build "$build" -j4 --target kanvista_benchmarks
 
 data="$build/data"
-mkdir -p "$data"
-photos=/usr/share/backgrounds/mate/nature
-for photo in FreshFlower Garden LadyBird Storm; do
-  [ -f "$data/$photo.jpg" ] && [ -f "$data/$photo.bmp" ] && [ -f "$data/$photo.gif" ] && continue
-  convert "$photos/$photo.jpg" -resize '800x800^' -gravity center -extent 800x800 \
-    -quality 90 "$data/$photo.jpg"
-  convert "$data/$photo.jpg" -type TrueColor "BMP3:$data/$photo.bmp"
-  convert "$data/$photo.jpg" -colors 256 "$data/$photo.gif"
-done
+prepare_photos "$data" 2>/dev/null
 
 export KANVISTA_BENCH_DATA="$data"
 # Every benchmark runs on one thread. Five repetitions each; on a shared machine the

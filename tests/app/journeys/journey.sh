@@ -7,6 +7,9 @@
 # open_picture: opens a GIF of a few colours through the open dialog and finds its pixels
 #   in the main window; closing stores the picture, so the next start shows the open dialog
 #   instead of the wizard, and cancelling it leaves an empty main window.
+# reduce_dialog: opens an 800 x 600 photograph-like JPEG, which goes through the reduction
+#   dialog; changes every list through its choices by key and reports, for each change, the
+#   time from the key press to the last change of the window's picture; OK takes the result.
 set -euo pipefail
 scenario=$1 program=$2 chart=$3 closer=$4 shots=$5
 mkdir -p "$shots"
@@ -46,7 +49,10 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tools/dev/lsan.supp:print_
 # which the strict string checks take for an overrun.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# The reduction dialog shows two 800-pixel pictures side by side.
+screen=1280x1024
+[ "$scenario" = reduce_dialog ] && screen=1720x1024
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -95,11 +101,13 @@ start_to_main_window() {
   wait_window "$kanvista" 'Заставка' 20 >/dev/null || fail "no splash"
   splash_at=$(now_ms)
   echo "start-up: process start to splash on screen: $((splash_at - started)) ms"
-  sleep 1
-  shot "${prefix}splash"
+  # Checked at once: on a loaded machine the splash may come late, and the shot after it
+  # then falls after the splash time.
   for title in "$wizard_title" "$open_title"; do
     [ -z "$(windows_of "$kanvista" "$title")" ] || fail "\"$title\" came before the splash time"
   done
+  sleep 1
+  shot "${prefix}splash"
   task=$(wait_window "$kanvista" "$task_title" 30) || fail "no \"$task_title\" after the splash"
   task_at=$(now_ms)
   [ $((task_at - started)) -ge 4000 ] || fail "the splash was up for less than 4 s"
@@ -212,6 +220,79 @@ case $scenario in
     close_main_window
     [ "$(stored_value LastFileName)" = '"LastFileName"=""' ] ||
       fail "a run without a picture stored $(stored_value LastFileName)"
+    ;;
+
+  reduce_dialog)
+    watcher=$(dirname "$closer")/settle_time
+    picture=$work/pictures/photo.jpg
+    mkdir -p "$work/pictures"
+    # A fractal of many colours with soft edges stands in for a photograph.
+    convert -size 800x600 -seed 7 plasma:fractal -blur 0x1.5 -quality 92 "$picture"
+    start_to_main_window
+    xdotool mousemove --window "$main" 18 18 click 1
+    dialog=$(wait_window "$kanvista" 'Загрузка изображения' 20) || fail "no open dialog"
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    xdotool type --delay 10 "$picture"
+    xdotool key Return
+    convert_title='Преобразование изображения'
+    form=$(wait_window "$kanvista" "$convert_title" 30) || fail "no reduction dialog"
+    xdotool windowmove --sync "$form" 0 0 windowsize --sync "$form" 1680 780 || true
+    xdotool windowfocus --sync "$form"
+    sleep 1
+    shot reduce-dialog
+    # One change, named by $1, made by the keys after it in the list that has the focus.
+    timings=()
+    mkfifo "$work/watch"
+    change() {
+      local label=$1 ready settled pressed watch
+      shift
+      "$watcher" "$form" 400 30000 >"$work/watch" &
+      watch=$!
+      exec 5<"$work/watch"
+      read -r ready <&5 || true
+      [ "$ready" = ready ] || fail "the watcher did not start"
+      pressed=$(now_ms)
+      xdotool key "$@"
+      read -r settled <&5 || true
+      exec 5<&-
+      wait "$watch" || fail "the watcher failed"
+      [ "$settled" = unchanged ] && fail "\"$label\" changed nothing in the window"
+      timings+=($((settled - pressed)))
+      echo "reduction dialog: $label: $((settled - pressed)) ms from the key press to the repainted window"
+    }
+    # The focus starts in the palette list (optimised), then the colour count (32), then the
+    # dithering (none).
+    xdotool key Tab Tab
+    for kernel in Burkes 'Stevenson & Arce' 'Jarvis, Judice & Ninke' Sierra Stucki 'Floyd Steinberg'; do
+      change "32 colours, $kernel" Up
+    done
+    xdotool key shift+Tab
+    for colors in 16 8; do change "$colors colours, Floyd Steinberg" Up; done
+    for colors in 16 32 64 128 256; do change "$colors colours, Floyd Steinberg" Down; done
+    xdotool key shift+Tab
+    for palette in web greyscale monochrome 'optimised for Windows' 'Windows grey' 'Windows system'; do
+      change "$palette, Floyd Steinberg" Up
+    done
+    xdotool key Tab
+    for kernel in Stucki Sierra 'Jarvis, Judice & Ninke' 'Stevenson & Arce' Burkes 'nearest colour'; do
+      change "Windows system, $kernel" Down
+    done
+    # The colour count is disabled with a fixed palette, and the focus passes it by.
+    xdotool key shift+Tab
+    for palette in 'Windows grey' 'optimised for Windows' monochrome greyscale web 'optimised 256'; do
+      change "$palette, nearest colour" Down
+    done
+    shot reduce-dialog-changed
+    sorted=$(printf '%s\n' "${timings[@]}" | sort -n)
+    echo "reduction dialog: ${#timings[@]} changes, median $(sed -n "$(((${#timings[@]} + 1) / 2))p" <<<"$sorted") ms, longest $(tail -n1 <<<"$sorted") ms (reported, not asserted)"
+    xdotool key Return
+    for _ in $(seq 100); do [ -z "$(windows_of "$kanvista" "$convert_title")" ] && break; sleep 0.05; done
+    [ -z "$(windows_of "$kanvista" "$convert_title")" ] || fail "OK did not close the reduction dialog"
+    sleep 0.5
+    [ -z "$(windows_of "$kanvista" 'Kanvista')" ] || { shot message; fail "the program refused the result"; }
+    shot reduce-main-window
+    close_main_window
     ;;
 
   *) fail "unknown scenario" ;;
