@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "core/chart/chart_session.h"
+#include "core/codecs/metafile_reader.h"
 #include "core/threads/palete_table_texts.h"
 #include "gui/qt_text_measurer.h"
 #include "print/drawn_shapes.h"
@@ -215,6 +217,33 @@ TEST_F(LegendTest, FrameHeaderAndLogoSitWhereTheLengthsPutThem) {
 
   // The square logo fills the header's height less two row gaps.
   EXPECT_EQ(shapes.stretches.back().into, (PictureRect{60, 60, 60 + 502, 60 + 502}));
+}
+
+TEST_F(LegendTest, TwoHundredFiftySixLongNamesAreSavedWholeInBothFormats) {
+  PaleteTableTexts texts;
+  texts.rows.push_back(PaleteTableHeader("Anchor"));
+  for (int i = 0; i < 256; ++i) {
+    std::string name;
+    while (name.size() < 120) name += "Очень длинное название цвета " + std::to_string(i) + " ";
+    texts.rows.push_back(Row(MakeColor(std::uint8_t(i), 128, std::uint8_t(255 - i)),
+                             std::to_string(3000 + i), "", name, std::to_string(i)));
+  }
+  const Legend legend = Drawn(texts, "Anchor", false);
+  EXPECT_GT(legend.LegendHeight, 32767) << "past what WMF's 16 bits hold at one dot a unit";
+  test::TempFolder folder;
+  for (const char* name : {"long.wmf", "long.emf"}) {
+    const std::string file = folder / name;
+    ASSERT_TRUE(SavePictureFile(legend.LegendPicture, file, measurer_)) << name;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    MetafileReadError error;
+    const auto read = ReadMetafile(bytes, error);
+    ASSERT_TRUE(read) << name;
+    // Flattened: each swatch's six symbols come back as texts of their own.
+    EXPECT_EQ(DrawnShapes(*read).texts.size(),
+              DrawnShapes(legend.LegendPicture).texts.size() + 6 * 256)
+        << name;
+  }
 }
 
 TEST_F(LegendTest, BuildingMatchesTheThreadsSavesAndTellsAFileThatCannotBeWritten) {
