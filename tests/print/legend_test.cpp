@@ -11,6 +11,7 @@
 #include "gui/qt_text_measurer.h"
 #include "print/drawn_shapes.h"
 #include "print/legend_logo.h"
+#include "settings/stored_layout.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 #include "views/symbol_set.h"
@@ -95,6 +96,24 @@ TEST_F(LegendTest, FontSizesScaleByTheResolution) {
   EXPECT_EQ(scaled.height, -200);
   EXPECT_EQ(scaled.weight, kFontWeightBold);
   EXPECT_EQ(scaled.style, kFontItalic);
+}
+
+TEST_F(LegendTest, FontAndNameVariantComeFromTheSettings) {
+  PrintLayout stored;
+  stored.Leg_Font_Name = "Liberation Serif";
+  stored.Leg_Font_Size = 9;
+  stored.Leg_Font_Color = int(MakeColor(0, 0, 128));
+  stored.Leg_Font_Style = kLegendItalic | kLegendUnderline;
+  stored.RB_01 = false;
+  stored.RB_02 = true;
+  const LegendOptions options = LegendOptionsFromSettings(stored);
+  EXPECT_EQ(options.font.name, "Liberation Serif");
+  EXPECT_EQ(options.font.points, 9);
+  EXPECT_EQ(options.font.color, MakeColor(0, 0, 128));
+  const PictureFont font = ScaledLegendFont(options.font, 600, kLegendReferenceDpi);
+  EXPECT_EQ(font.style, kFontItalic | kFontUnderline);
+  EXPECT_EQ(font.weight, kFontWeightNormal);
+  EXPECT_FALSE(options.firstNameVariant);
 }
 
 TEST_F(LegendTest, AColourWithoutAThreadGetsACrossedUnfilledSwatch) {
