@@ -8,8 +8,10 @@
 #include "app/form_z.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
+#include "core/base/atomic_file.h"
 #include "core/base/program_folder.h"
 #include "core/base/user_folders.h"
+#include "core/threads/color_table_file.h"
 #include "dialogs/form_convert.h"
 #include "dialogs/form_kalibr.h"
 #include "dialogs/form_nastr.h"
@@ -38,6 +40,11 @@ int main(int argc, char** argv) {
   inputs.programFolder =
       kanvista::FindProgramFolder(QCoreApplication::applicationDirPath().toStdString());
   inputs.settingsStore = &settingsStore;
+  // This copy is the only one running, so no save of ours is under way: what a killed save
+  // left behind goes.
+  const kanvista::ColorTablePaths catalogue = kanvista::ColorTablePathsFor(inputs.programFolder);
+  for (const std::string& path : {settingsStore.FilePath(), catalogue.program, catalogue.user})
+    if (!path.empty()) kanvista::RemoveStaleTemporaryFiles(path);
 
   // The windows are created once, in this order, and live for the whole run.
   kanvista::TForm1 form1(inputs);
