@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
                    &kanvista::TForm1::HandOverRequested);
   kanvista::Messenger& messenger = form1.UserMessenger();
   kanvista::TFormKalibr formKalibr(form1.Settings(), form1.Session(), messenger, &form1);
-  kanvista::TFormRedPalete formRedPalete(form1.Model(), messenger, &form1);
+  kanvista::TFormRedPalete formRedPalete(form1.Model(), messenger, &form1, &form1.Faces());
   kanvista::TFormNastr formNastr(form1.Settings(), form1.Session(), messenger, &form1);
   // TFormPrint is created here when printing lands.
   kanvista::TFormConvert formConvert(messenger, &form1);
