@@ -100,7 +100,7 @@ void TForm1::ApplyStoredLayout(const StoredLayout& layout) {
   }
 }
 
-// The windows' own state goes in first, so that what a failed load does not reach keeps it.
+// The windows' own state goes in first, so that what the load does not set keeps it.
 void TForm1::LoadSettings() {
   SettingsEnvironment environment;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
