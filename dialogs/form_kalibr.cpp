@@ -319,7 +319,14 @@ void TFormKalibr::ShowKalibrPage(QFrame* page) {
   for (QFrame* each : {Panel01, Panel02, Panel03, Panel04}) each->setVisible(each == page);
   page->raise();
   for (const auto& [each, button] : forward_)
-    if (each == page) button->setDefault(true);
+    if (each == page) {
+      button->setDefault(true);
+      // What the user types goes to the page's first box, else to its forward button.
+      if (auto* box = page->findChild<QSpinBox*>())
+        box->setFocus();
+      else
+        button->setFocus();
+    }
 }
 
 void TFormKalibr::DrawKalibrGrid() {

@@ -1,5 +1,6 @@
 #include "dialogs/form_kalibr.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,6 +338,9 @@ TEST_P(FormKalibrEnterTest, PressesTheForwardButton) {
   }
   EXPECT_EQ(CurrentPage(), c.next);
   EXPECT_TRUE(form_.isVisible()) << "Enter did not cancel the wizard";
+  QWidget* typedInto = QApplication::focusWidget();
+  ASSERT_NE(typedInto, nullptr);
+  EXPECT_TRUE(Find<QFrame>(c.next)->isAncestorOf(typedInto)) << "the next page takes the keys";
 }
 
 INSTANTIATE_TEST_SUITE_P(
