@@ -2,13 +2,16 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/app_version.h"
 #include "app/resources.h"
+#include "dialogs/window_placement.h"
 
 namespace kanvista {
 namespace {
@@ -41,6 +44,11 @@ QFrame* MakePicturePanel(QWidget* parent, const char* panelName, const char* ima
 
 }  // namespace
 
+void FollowOnLine(const QLabel& before, QLabel& after) {
+  const int blank = QFontMetrics(before.font()).horizontalAdvance(QLatin1Char(' '));
+  after.move(std::max(after.x(), before.x() + before.sizeHint().width() + blank), after.y());
+}
+
 bool IsOpenableAddress(const QUrl& address) {
   if (!address.isValid()) return false;
   const QString scheme = address.scheme().toLower();
@@ -72,9 +80,9 @@ TFormAbout::TFormAbout(QWidget* parent)
 
   MakeLabel(this, "Label3", QStringLiteral("Сайт программы:"), 76, 66);
   labelSite_ = MakeLabel(this, "LabelSite", QString::fromLatin1(kSiteAddress), 76, 84);
-  MakeLabel(this, "Label1", QStringLiteral("Задать вопросы"), 76, 110);
+  QLabel* ask = MakeLabel(this, "Label1", QStringLiteral("Задать вопросы"), 76, 110);
   labelGuest_ = MakeLabel(this, "LabelGuest", QStringLiteral("можно здесь"), 180, 110);
-  MakeLabel(this, "Label4", QStringLiteral("E-mail:"), 76, 136);
+  QLabel* email = MakeLabel(this, "Label4", QStringLiteral("E-mail:"), 76, 136);
   labelAddress_ = MakeLabel(this, "LabelAddress", QString::fromLatin1(kContactEmail), 130, 136);
 
   for (QLabel* link : {labelSite_, labelGuest_, labelAddress_}) {
@@ -85,6 +93,9 @@ TFormAbout::TFormAbout(QWidget* parent)
     link->setCursor(Qt::PointingHandCursor);
     SetLinkColor(link, kLinkStart);
   }
+  // A link that continues a sentence starts one blank after it in the font the window has.
+  FollowOnLine(*ask, *labelGuest_);
+  FollowOnLine(*email, *labelAddress_);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("Button1"));
@@ -94,6 +105,11 @@ TFormAbout::TFormAbout(QWidget* parent)
 
   TrackPointer(this);
   for (QWidget* child : findChildren<QWidget*>()) TrackPointer(child);
+}
+
+void TFormAbout::showEvent(QShowEvent* event) {
+  CentreOnScreen(*this);
+  QDialog::showEvent(event);
 }
 
 void TFormAbout::TrackPointer(QWidget* widget) {

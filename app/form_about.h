@@ -17,6 +17,10 @@ inline constexpr const char* kContactEmail = "kanvista@example.org";
 // Only web addresses over https and mail addresses are handed to the desktop.
 bool IsOpenableAddress(const QUrl& address);
 
+// Places `after` on the line of `before`, one blank of `before`'s font past its text (never
+// further left than designed).
+void FollowOnLine(const QLabel& before, QLabel& after);
+
 // The About window: version, the program's links and its pictures.
 class TFormAbout : public QDialog {
   Q_OBJECT
@@ -35,6 +39,7 @@ class TFormAbout : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void TrackPointer(QWidget* widget);

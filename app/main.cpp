@@ -8,8 +8,10 @@
 #include "app/form_z.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
+#include "core/base/atomic_file.h"
 #include "core/base/program_folder.h"
 #include "core/base/user_folders.h"
+#include "core/threads/color_table_file.h"
 #include "dialogs/form_convert.h"
 #include "dialogs/form_kalibr.h"
 #include "dialogs/form_nastr.h"
@@ -38,6 +40,11 @@ int main(int argc, char** argv) {
   inputs.programFolder =
       kanvista::FindProgramFolder(QCoreApplication::applicationDirPath().toStdString());
   inputs.settingsStore = &settingsStore;
+  // This copy is the only one running, so no save of ours is under way: what a killed save
+  // left behind goes.
+  const kanvista::ColorTablePaths catalogue = kanvista::ColorTablePathsFor(inputs.programFolder);
+  for (const std::string& path : {settingsStore.FilePath(), catalogue.program, catalogue.user})
+    if (!path.empty()) kanvista::RemoveStaleTemporaryFiles(path);
 
   // The windows are created once, in this order, and live for the whole run.
   kanvista::TForm1 form1(inputs);
@@ -45,7 +52,7 @@ int main(int argc, char** argv) {
                    &kanvista::TForm1::HandOverRequested);
   kanvista::Messenger& messenger = form1.UserMessenger();
   kanvista::TFormKalibr formKalibr(form1.Settings(), form1.Session(), messenger, &form1);
-  kanvista::TFormRedPalete formRedPalete(form1.Model(), messenger, &form1);
+  kanvista::TFormRedPalete formRedPalete(form1.Model(), messenger, &form1, &form1.Faces());
   kanvista::TFormNastr formNastr(form1.Settings(), form1.Session(), messenger, &form1);
   // TFormPrint is created here when printing lands.
   kanvista::TFormConvert formConvert(messenger, &form1);

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include "dialogs/form_kalibr.h"
 #include "dialogs/form_nastr.h"
 #include "dialogs/form_red_palete.h"
+#include "dialogs/window_placement.h"
 #include "gui/busy_cursor.h"
 #include "gui/qt_text_measurer.h"
 #include "gui/skinned_button.h"
@@ -220,6 +222,22 @@ void TForm1::WireButtons() {
   wire("Im09", &TForm1::Im09Click);
   connect(gridPane_, &GridPane::TogglesChanged, this, &TForm1::MatchingOptionsChanged);
   connect(paletePane_, &PaletePane::BrandChanged, this, &TForm1::MatchingOptionsChanged);
+  // Keys that do what a tool button does, by clicking it, so that a key and a click cannot
+  // differ; the buttons' hints stay as they are. Ctrl+P joins them with Im08 "Печать" once
+  // printing gives that button its action: {"Im08", QKeySequence::Print}.
+  const struct {
+    const char* button;
+    QKeySequence key;
+  } keys[] = {{"Im01", QKeySequence::Open},
+              {"Im02", QKeySequence::Save},
+              {"Im09", QKeySequence(Qt::Key_F1)}};
+  for (const auto& [name, key] : keys) {
+    SkinnedButton* button = Button(QString::fromLatin1(name));
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setObjectName(QStringLiteral("Shortcut") + QString::fromLatin1(name));
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, button, &SkinnedButton::clicked);
+  }
   // Im06, Im07, Im08, Im19 and ButM01, ButM02 get their actions with the exports, printing
   // and the palette strip; until then a click only releases the button.
   for (const char* name : {"Im06", "Im07", "Im08", "Im19", "ButM01", "ButM02"}) {
@@ -297,9 +315,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 MainWindowGeometry TForm1::CurrentLayout() const {
   MainWindowGeometry layout;
+  // Sizes are the outer ones, as positions are the frame's.
   const QRect frame = frameGeometry();
-  layout.width = width();
-  layout.height = height();
+  layout.width = frame.width();
+  layout.height = frame.height();
   layout.left = frame.left();
   layout.top = frame.top();
   layout.paleteTableHeight = splitter1_->sizes().value(1);
@@ -314,7 +333,7 @@ MainWindowGeometry TForm1::CurrentLayout() const {
 }
 
 void TForm1::ApplyLayout(const MainWindowGeometry& layout) {
-  resize(layout.width, layout.height);
+  ResizeOuter(*this, {layout.width, layout.height});
   move(layout.left, layout.top);
   pendingPanes_ = layout;
   if (isVisible()) ApplyPaneSizes();

@@ -11,6 +11,7 @@
 #include "core/base/color.h"
 #include "dialogs/form_convert.h"
 #include "dialogs/form_red_palete.h"
+#include "dialogs/window_placement.h"
 #include "gui/qt_color.h"
 #include "gui/skinned_button.h"
 #include "settings/file_settings_store.h"
@@ -45,16 +46,16 @@ StoredLayout TForm1::CollectStoredLayout() const {
     editor.C.resize(kColorTableColumns);
     for (std::size_t column = 0; column < kColorTableColumns; ++column)
       editor.C[column] = formRedPalete_->ColumnWidth(int(column));
-    editor.FormRedPalete_w = formRedPalete_->width();
-    editor.FormRedPalete_h = formRedPalete_->height();
+    editor.FormRedPalete_w = OuterSize(*formRedPalete_).width();
+    editor.FormRedPalete_h = OuterSize(*formRedPalete_).height();
     editor.FormRedPalete_l = formRedPalete_->frameGeometry().left();
     editor.FormRedPalete_t = formRedPalete_->frameGeometry().top();
     editor.ColorDial1 = ToColorValue(formRedPalete_->ColorDialogColor());
   }
   if (formConvert_) {
     ConvertLayout& convert = layout.FormConvert;
-    convert.FormConvert_w = formConvert_->width();
-    convert.FormConvert_h = formConvert_->height();
+    convert.FormConvert_w = OuterSize(*formConvert_).width();
+    convert.FormConvert_h = OuterSize(*formConvert_).height();
     convert.FormConvert_l = formConvert_->frameGeometry().left();
     convert.FormConvert_t = formConvert_->frameGeometry().top();
     const ReductionChoices choices = formConvert_->Choices();
@@ -85,21 +86,21 @@ void TForm1::ApplyStoredLayout(const StoredLayout& layout) {
     const RedPaleteLayout& editor = layout.RedPalete;
     for (std::size_t column = 0; column < editor.C.size(); ++column)
       formRedPalete_->SetColumnWidth(int(column), editor.C[column]);
-    formRedPalete_->resize(editor.FormRedPalete_w, editor.FormRedPalete_h);
+    ResizeOuter(*formRedPalete_, {editor.FormRedPalete_w, editor.FormRedPalete_h});
     formRedPalete_->move(editor.FormRedPalete_l, editor.FormRedPalete_t);
     formRedPalete_->SetColorDialogColor(ToQColor(editor.ColorDial1));
   }
 
   if (formConvert_) {
     const ConvertLayout& convert = layout.FormConvert;
-    formConvert_->resize(convert.FormConvert_w, convert.FormConvert_h);
+    ResizeOuter(*formConvert_, {convert.FormConvert_w, convert.FormConvert_h});
     formConvert_->move(convert.FormConvert_l, convert.FormConvert_t);
     formConvert_->SetChoices(
         {convert.ComboBoxPalete, convert.ComboBoxColors, convert.ComboBoxBlur});
   }
 }
 
-// The windows' own state goes in first, so that what a failed load does not reach keeps it.
+// The windows' own state goes in first, so that what the load does not set keeps it.
 void TForm1::LoadSettings() {
   SettingsEnvironment environment;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {

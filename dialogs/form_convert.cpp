@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <array>
 #include <exception>
@@ -136,6 +137,7 @@ TFormConvert::TFormConvert(Messenger& messenger, QWidget* parent)
 
   for (QComboBox* list : {comboBoxPalete_, comboBoxColors_, comboBoxBlur_})
     connect(list, &QComboBox::currentIndexChanged, this, &TFormConvert::ChoiceChanged);
+  LinkScrolling();
   connect(button2_, &QPushButton::clicked, this, &TFormConvert::Button2Click);
   connect(button3_, &QPushButton::clicked, this, [this] { done(kResultCancel); });
   UpdateColorsEnabled();
@@ -156,6 +158,24 @@ void TFormConvert::SetSource(const Raster& source) {
     imageBitmap_->clear();
   else
     imageBitmap_->setPixmap(PixmapOf(source_, devicePixelRatioF()));
+  // A new picture starts at its top left.
+  for (QScrollArea* area : {sourceArea_, resultArea_}) {
+    area->horizontalScrollBar()->setValue(0);
+    area->verticalScrollBar()->setValue(0);
+  }
+}
+
+// The two panes show the same part of the picture: a scroll of either moves both, and a pane
+// whose picture changes size takes the other's place.
+void TFormConvert::LinkScrolling() {
+  const auto link = [this](QScrollBar* a, QScrollBar* b) {
+    connect(a, &QScrollBar::valueChanged, b, &QScrollBar::setValue);
+    connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
+    connect(a, &QScrollBar::rangeChanged, this, [a, b] { a->setValue(b->value()); });
+    connect(b, &QScrollBar::rangeChanged, this, [a, b] { b->setValue(a->value()); });
+  };
+  link(sourceArea_->horizontalScrollBar(), resultArea_->horizontalScrollBar());
+  link(sourceArea_->verticalScrollBar(), resultArea_->verticalScrollBar());
 }
 
 void TFormConvert::ClearResult() {

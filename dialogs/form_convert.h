@@ -61,6 +61,7 @@ class TFormConvert : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void LinkScrolling();
   void ChoiceChanged();
   void UpdateColorsEnabled();
   void PlaceButtons();

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
@@ -14,6 +15,8 @@
 
 #include "core/base/messenger.h"
 #include "dialogs/form_nastr.h"
+#include "dialogs/whole_number_spin_box.h"
+#include "dialogs/window_placement.h"
 
 namespace kanvista {
 namespace {
@@ -51,14 +54,24 @@ QPushButton* AddButton(QWidget* page, const QString& name, const QString& text, 
   auto* button = new QPushButton(text, page);
   button->setObjectName(name);
   button->setGeometry(x, 256, 80, 25);
+  // Enter presses the page's forward button, whichever button has the focus.
+  button->setAutoDefault(false);
   return button;
+}
+
+QLabel* AddPicture(QWidget* page, const QString& name, const QImage& picture, QPoint at) {
+  auto* label = new QLabel(page);
+  label->setObjectName(name);
+  label->setPixmap(QPixmap::fromImage(picture));
+  label->setGeometry(QRect(at, picture.size()));
+  return label;
 }
 
 // An edit with up and down buttons; the spin box carries the up-down's name and its edit
 // the edit's.
 QSpinBox* AddSpinBox(QWidget* page, const QString& upDownName, const QString& editName, int minimum,
                      int maximum, int designed, const QRect& place) {
-  auto* spinBox = new QSpinBox(page);
+  auto* spinBox = new WholeNumberSpinBox(page);
   spinBox->setObjectName(upDownName);
   spinBox->setRange(minimum, maximum);
   spinBox->setValue(designed);
@@ -113,6 +126,59 @@ void DrawKalibrGrid(QImage& image, int cellPixels) {
   }
 }
 
+QImage StrandsPicture() {
+  QImage image(130, 136, QImage::Format_RGB32);
+  image.fill(kPageYellow);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  // A needle with its eye, and the strands of a thread drawn from a skein, apart at the end.
+  painter.setPen(QPen(QColor(90, 90, 100), 3, Qt::SolidLine, Qt::RoundCap));
+  painter.drawLine(QPointF(18, 122), QPointF(58, 14));
+  painter.setPen(QPen(kPageYellow, 1));
+  painter.drawLine(QPointF(53, 26), QPointF(56, 18));
+  const QColor strands[] = {QColor(178, 34, 52), QColor(200, 60, 70), QColor(150, 20, 40)};
+  for (int i = 0; i < 3; ++i) {
+    QPainterPath path(QPointF(55, 22));
+    path.cubicTo(QPointF(90, 30 + 6 * i), QPointF(60, 80 + 4 * i),
+                 QPointF(100 + 8 * (i - 1), 126 - 2 * i));
+    painter.setPen(QPen(strands[i], 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+  }
+  return image;
+}
+
+QImage CanvasCountPicture() {
+  QImage image(130, 190, QImage::Format_RGB32);
+  image.fill(kPageYellow);
+  QPainter painter(&image);
+  // A piece of canvas: a woven grid with its holes.
+  const QRect cloth(8, 40, 114, 142);
+  painter.fillRect(cloth, QColor(250, 248, 240));
+  painter.setPen(QPen(QColor(205, 200, 185), 1));
+  for (int x = cloth.left(); x <= cloth.right(); x += 6)
+    painter.drawLine(x, cloth.top(), x, cloth.bottom());
+  for (int y = cloth.top(); y <= cloth.bottom(); y += 6)
+    painter.drawLine(cloth.left(), y, cloth.right(), y);
+  // A ruler over it, in centimetres with half-centimetre ticks, and the ten it counts.
+  const QRect ruler(4, 8, 122, 24);
+  painter.fillRect(ruler, QColor(240, 220, 150));
+  painter.setPen(QPen(QColor(90, 70, 30), 1));
+  painter.drawRect(ruler.adjusted(0, 0, -1, -1));
+  for (int i = 0; i <= 20; ++i) {
+    const int x = ruler.left() + 6 + i * 11 / 2;
+    painter.drawLine(x, ruler.top(), x, ruler.top() + (i % 2 == 0 ? 9 : 5));
+  }
+  QFont font = painter.font();
+  font.setPixelSize(9);
+  painter.setFont(font);
+  painter.drawText(QRect(ruler.left() + 1, ruler.top() + 11, 12, 12), Qt::AlignCenter, "0");
+  painter.drawText(QRect(ruler.right() - 15, ruler.top() + 11, 16, 12), Qt::AlignCenter, "10");
+  painter.setPen(QPen(kTextRed, 2));
+  painter.drawLine(ruler.left() + 6, ruler.bottom() + 6, ruler.left() + 116, ruler.bottom() + 6);
+  return image;
+}
+
 TFormKalibr::TFormKalibr(ChartSettings& settings, ChartSession& session, Messenger& messenger,
                          QWidget* parent)
     : QDialog(parent),
@@ -142,7 +208,7 @@ TFormKalibr::TFormKalibr(ChartSettings& settings, ChartSession& session, Messeng
   UpDown1 = AddSpinBox(Panel01, "UpDown1", "Edit1", 1, 10, 1,
                        GapPlace(Label4, "Я вышиваю в", kStrandsGap));
   connect(UpDown1, &QSpinBox::valueChanged, this, &TFormKalibr::UpDown1Click);
-  AddText(Panel01, "Image4", "", {360, 110, 130, 136});
+  AddPicture(Panel01, "Image4", StrandsPicture(), {360, 110});
   auto* cancelButton = AddButton(Panel01, "Button2", "Отмена", 330);
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   auto* next1 = AddButton(Panel01, "Button5", "Далее >", 416);
@@ -157,7 +223,7 @@ TFormKalibr::TFormKalibr(ChartSettings& settings, ChartSession& session, Messeng
   cellsLabel->setWordWrap(false);
   UpDown33 = AddSpinBox(Panel02, "UpDown33", "Edit3", 20, 100, 56,
                         GapPlace(cellsLabel, cellsPrefix, kCellsGap));
-  AddText(Panel02, "Image2", "", {360, 56, 130, 190});
+  AddPicture(Panel02, "Image2", CanvasCountPicture(), {360, 56});
   auto* back2 = AddButton(Panel02, "Button8", "< Назад", 330);
   auto* next2 = AddButton(Panel02, "Button7", "Далее >", 416);
 
@@ -200,6 +266,7 @@ TFormKalibr::TFormKalibr(ChartSettings& settings, ChartSession& session, Messeng
   done->setFont(bold);
   connect(done, &QPushButton::clicked, this, &TFormKalibr::Button3Click);
 
+  forward_ = {{Panel01, next1}, {Panel02, next2}, {Panel03, next3}, {Panel04, done}};
   const auto go = [this](QPushButton* button, QFrame* page) {
     connect(button, &QPushButton::clicked, this, [this, page] { ShowKalibrPage(page); });
   };
@@ -229,6 +296,7 @@ QFrame* TFormKalibr::AddPage(const QString& name, const QString& step) {
 
 void TFormKalibr::showEvent(QShowEvent* event) {
   FormShow();
+  CentreOnScreen(*this);
   QDialog::showEvent(event);
 }
 
@@ -250,6 +318,15 @@ void TFormKalibr::FormShow() {
 void TFormKalibr::ShowKalibrPage(QFrame* page) {
   for (QFrame* each : {Panel01, Panel02, Panel03, Panel04}) each->setVisible(each == page);
   page->raise();
+  for (const auto& [each, button] : forward_)
+    if (each == page) {
+      button->setDefault(true);
+      // What the user types goes to the page's first box, else to its forward button.
+      if (auto* box = page->findChild<QSpinBox*>())
+        box->setFocus();
+      else
+        button->setFocus();
+    }
 }
 
 void TFormKalibr::DrawKalibrGrid() {

@@ -4,6 +4,8 @@
 #include <QImage>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/base/chart_settings.h"
 #include "core/chart/chart_model.h"
@@ -12,6 +14,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace kanvista {
@@ -26,6 +29,11 @@ QString StrandsWord(int strands);
 // `cellPixels` pixels with silver lines and a black line after every tenth cell. What falls
 // outside the image is cut off.
 void DrawKalibrGrid(QImage& image, int cellPixels);
+
+// The pictures beside the first two pages: the strands of a thread at a needle, and a ruler
+// laid over a piece of canvas to count its cells in 10 cm.
+QImage StrandsPicture();
+QImage CanvasCountPicture();
 
 // The calibration wizard "Калибровка": four pages that set the strands, the canvas count,
 // the skein length and price and the on-screen cell size.
@@ -68,6 +76,8 @@ class TFormKalibr : public QDialog {
   TFormNastr* formNastr_ = nullptr;
   std::function<void()> openPicture_;
   int kalibrKoeff_ = 10;
+  // Each page's forward button, the one Enter presses: "Далее >", on the last page "Готово".
+  std::vector<std::pair<QFrame*, QPushButton*>> forward_;
   QImage kalibrGrid_;
 
   QFrame* Panel01;

@@ -14,6 +14,7 @@
 #include "core/text/number_format.h"
 #include "core/text/number_parse.h"
 #include "dialogs/form_kalibr.h"
+#include "dialogs/window_placement.h"
 
 namespace kanvista {
 namespace {
@@ -128,6 +129,7 @@ TFormNastr::TFormNastr(ChartSettings& settings, ChartSession& session, Messenger
 
 void TFormNastr::showEvent(QShowEvent* event) {
   FillEdits();
+  CentreOnScreen(*this);
   QDialog::showEvent(event);
 }
 

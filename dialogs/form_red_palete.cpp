@@ -1,6 +1,7 @@
 #include "dialogs/form_red_palete.h"
 
 #include <QColorDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "core/chart/chart_threads.h"
 #include "core/threads/color_table_file.h"
 #include "gui/qt_color.h"
+#include "gui/skinned_button.h"
 
 namespace kanvista {
 namespace {
@@ -210,8 +212,13 @@ class DialogColorChooser : public ColorChooser {
 
 }  // namespace
 
-TFormRedPalete::TFormRedPalete(ChartModel& model, Messenger& messenger, QWidget* parent)
-    : QDialog(parent), model_(model), messenger_(messenger) {
+TFormRedPalete::TFormRedPalete(ChartModel& model, Messenger& messenger, QWidget* parent,
+                               ButtonFaces* faces)
+    : QDialog(parent),
+      model_(model),
+      messenger_(messenger),
+      ownFaces_(faces ? nullptr : std::make_unique<ButtonFaces>()),
+      faces_(faces ? *faces : *ownFaces_) {
   setObjectName("TFormRedPalete");
   setWindowTitle("Редактор таблицы цветов");
   setMinimumSize(650, 280);
@@ -235,18 +242,17 @@ TFormRedPalete::TFormRedPalete(ChartModel& model, Messenger& messenger, QWidget*
   label6_->setFont(bold);
   top->addWidget(label6_);
   top->addSpacing(16);
-  const auto addButton = [&](const char* name, const char* hint, void (TFormRedPalete::*click)()) {
-    auto* button = new QPushButton(hint, panel2);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, click);
+  // The skinned buttons 16 to 18 carry their names and hints; they release themselves.
+  const auto addButton = [&](int number, void (TFormRedPalete::*click)()) {
+    auto* button = new SkinnedButton(faces_, number, panel2);
+    connect(button, &SkinnedButton::clicked, this, click);
     top->addWidget(button);
   };
-  addButton("Im16", "Добавить цвет", &TFormRedPalete::Im16Click);
-  addButton("Im17", "Удалить цвет", &TFormRedPalete::Im17Click);
-  addButton("Im18", "Копировать цвет", &TFormRedPalete::Im18Click);
+  addButton(16, &TFormRedPalete::Im16Click);
+  addButton(17, &TFormRedPalete::Im17Click);
+  addButton(18, &TFormRedPalete::Im18Click);
   top->addStretch();
+  ResetHoversOver(panel2);
 
   grid_ = new ColorTableGrid(*this, this);
   grid_->setObjectName("SG_ColorTable");
@@ -272,6 +278,7 @@ TFormRedPalete::TFormRedPalete(ChartModel& model, Messenger& messenger, QWidget*
   for (int column = 0; column < kColumnCount; ++column)
     SetColumnWidth(column, kDefaultWidths[std::size_t(column)]);
   connect(grid_, &QTableWidget::doubleClicked, this, &TFormRedPalete::SG_ColorTableDblClick);
+  ResetHoversOver(grid_->viewport());
 
   panel1_ = new QWidget(this);
   panel1_->setObjectName("Panel1");
@@ -309,6 +316,8 @@ TFormRedPalete::~TFormRedPalete() {
   disconnect(this, &QDialog::finished, this, nullptr);
   static_cast<ColorTableGrid*>(grid_)->Detach();
   static_cast<ColorTableDelegate*>(grid_->itemDelegate())->Detach();
+  // The buttons leave their faces while those still exist (the editor's own go first).
+  qDeleteAll(findChildren<SkinnedButton*>());
 }
 
 void TFormRedPalete::SetMatchThreads(std::function<void()> matchThreads) {
@@ -467,6 +476,16 @@ void TFormRedPalete::showEvent(QShowEvent* event) {
 void TFormRedPalete::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   PlaceButton1();
+}
+
+void TFormRedPalete::ResetHoversOver(QWidget* surface) {
+  surface->setMouseTracking(true);
+  surface->installEventFilter(this);
+}
+
+bool TFormRedPalete::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove) faces_.ResetButtonHovers();
+  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace kanvista

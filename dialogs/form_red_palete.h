@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "gui/button_faces.h"
+
 class QColorDialog;
 class QLabel;
 class QPushButton;
@@ -41,7 +43,10 @@ class TFormRedPalete : public QDialog {
   static constexpr int kMaxThreads = 1000;
   static constexpr int kMinThreads = 32;
 
-  TFormRedPalete(ChartModel& model, Messenger& messenger, QWidget* parent = nullptr);
+  // The skinned buttons take their faces from `faces` (the main window's), or from faces of
+  // the editor's own when none are given.
+  TFormRedPalete(ChartModel& model, Messenger& messenger, QWidget* parent = nullptr,
+                 ButtonFaces* faces = nullptr);
   ~TFormRedPalete() override;
 
   // Sets up the table from ColorTable; the catalogue reader calls it after a read.
@@ -78,8 +83,11 @@ class TFormRedPalete : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Pointer moves over the top panel and the table return the buttons to their normal face.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ResetHoversOver(QWidget* surface);
   void SetHeaders();
   int CurrentRow() const;
   int ThreadCount() const;
@@ -89,6 +97,8 @@ class TFormRedPalete : public QDialog {
 
   ChartModel& model_;
   Messenger& messenger_;
+  std::unique_ptr<ButtonFaces> ownFaces_;
+  ButtonFaces& faces_;
   std::function<void()> matchThreads_;
   ColorChooser* chooser_ = nullptr;
   std::unique_ptr<ColorChooser> ownChooser_;

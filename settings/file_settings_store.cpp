@@ -42,11 +42,15 @@ bool FileSettingsStore::Reload() {
     case ReadStatus::Missing:
       keys_.clear();
       complete_ = true;
+      fileText_.clear();
+      keepCopy_ = false;
       return true;
     case ReadStatus::Ok: {
       SettingsFileContent content = ParseSettingsFile(text);
       keys_ = std::move(content.keys);
       complete_ = content.complete;
+      fileText_ = std::move(text);
+      keepCopy_ = !complete_;
       return true;
     }
     case ReadStatus::Failed:
@@ -60,12 +64,34 @@ bool FileSettingsStore::Flush() {
   const std::size_t slash = filePath_.rfind('/');
   if (slash != std::string::npos && slash > 0 && !MakeFolders(filePath_.substr(0, slash)))
     return false;
-  return WriteFileAtomically(filePath_, FormatSettingsFile(keys_));
+  if (keepCopy_) {
+    if (!WriteFileAtomically(filePath_ + ".bad", fileText_)) return false;
+    keepCopy_ = false;
+  }
+  if (!WriteFileAtomically(filePath_, FormatSettingsFile(keys_))) return false;
+  complete_ = true;
+  return true;
+}
+
+bool FileSettingsStore::BeginChanges() {
+  CloseKey();
+  changing_ = Reload();
+  return changing_;
+}
+
+bool FileSettingsStore::EndChanges() {
+  CloseKey();
+  if (!changing_) return false;
+  changing_ = false;
+  if (!dirty_) return true;
+  dirty_ = false;
+  return Flush();
 }
 
 bool FileSettingsStore::OpenKey(const std::string& path, bool canCreate) {
   CloseKey();
-  if (!IsValidKeyPath(path) || !Reload()) return false;
+  // While changes are being made the keys in memory are the newest.
+  if (!IsValidKeyPath(path) || (!changing_ && !Reload())) return false;
   openKey_.reset();
   for (std::size_t i = 0; i < keys_.size(); ++i)
     if (SettingsNamesEqual(keys_[i].path, path)) openKey_ = i;
@@ -82,7 +108,7 @@ bool FileSettingsStore::CloseKey() {
   if (!keyOpen_) return true;
   keyOpen_ = false;
   openKey_.reset();
-  if (!dirty_) return true;
+  if (!dirty_ || changing_) return true;
   dirty_ = false;
   return Flush();
 }
@@ -135,6 +161,9 @@ bool FileSettingsStore::Put(SettingsValue value) {
   if (!keyOpen_ || !openKey_ || value.name.empty() || !IsStorableText(value.name)) return false;
   SettingsKey& key = keys_[*openKey_];
   if (SettingsValue* stored = FindSettingsValue(key, value.name)) {
+    // A value of another type or length was one this program could not read: the file keeps
+    // a copy.
+    if (stored->type != value.type || stored->bytes.size() != value.bytes.size()) keepCopy_ = true;
     value.name = stored->name;
     *stored = std::move(value);
   } else {

@@ -21,8 +21,11 @@ std::string DefaultSettingsFilePath();
 // file again, so that what other programs wrote in between is kept; closing a key that was
 // changed writes the whole file atomically, creating its folder when missing.
 //
-// A file that stops being in the format at some line still answers for everything before
-// that line; any other question fails, since the answer might lie past the bad line.
+// A file with lines that are not in the format answers for every value it could read; a
+// value it did not find is Unknown, since it might lie on a bad line. Before such a file, or
+// one whose value of another type is overwritten, is rewritten, its text is copied to the
+// same name with ".bad" added (the newest such copy is kept), so that nothing the user wrote
+// is lost.
 class FileSettingsStore : public SettingsStore {
  public:
   explicit FileSettingsStore(std::string filePath = DefaultSettingsFilePath());
@@ -38,6 +41,9 @@ class FileSettingsStore : public SettingsStore {
   bool ReadBool(const std::string& name, bool& value) override;
   bool ReadFixed4(const std::string& name, double& value) override;
 
+  bool BeginChanges() override;
+  bool EndChanges() override;
+
   bool WriteString(const std::string& name, const std::string& value) override;
   bool WriteInteger(const std::string& name, std::int32_t value) override;
   bool WriteBool(const std::string& name, bool value) override;
@@ -52,6 +58,9 @@ class FileSettingsStore : public SettingsStore {
   std::string filePath_;
   std::vector<SettingsKey> keys_;
   bool complete_ = true;
+  std::string fileText_;   // the file as last read, for its copy
+  bool keepCopy_ = false;  // the file has lines or values this program cannot read
+  bool changing_ = false;  // between BeginChanges and EndChanges
   bool keyOpen_ = false;
   std::optional<std::size_t> openKey_;  // none while a missing key is open without creating it
   bool dirty_ = false;

@@ -205,6 +205,11 @@ SettingsFileContent ParseSettingsFile(std::string_view text) {
     content.badLine = lineNumber;
     return content;
   };
+  // A bad line is skipped; the first one is remembered.
+  const auto skip = [&] {
+    if (content.complete) content.badLine = lineNumber;
+    content.complete = false;
+  };
 
   while (!text.empty()) {
     ++lineNumber;
@@ -221,11 +226,20 @@ SettingsFileContent ParseSettingsFile(std::string_view text) {
       continue;
     }
     if (line[0] == '[') {
-      if (line.size() < 2 || line.back() != ']') return fail();
+      // The values under a key line that cannot be read belong to no key we know.
+      current = nullptr;
+      currentIndex = nullptr;
+      if (line.size() < 2 || line.back() != ']') {
+        skip();
+        continue;
+      }
       const std::string_view inner = line.substr(1, line.size() - 2);
-      if (!StartsWithNoCase(inner, kRoot)) return fail();
-      const std::string_view path = inner.substr(kRoot.size());
-      if (!IsValidKeyPath(path)) return fail();
+      const std::string_view path =
+          StartsWithNoCase(inner, kRoot) ? inner.substr(kRoot.size()) : std::string_view();
+      if (!IsValidKeyPath(path)) {
+        skip();
+        continue;
+      }
       const auto [place, added] = keyIndex.try_emplace(LowerAscii(path), content.keys.size());
       if (added) {
         content.keys.push_back(SettingsKey{std::string(path), {}});
@@ -235,9 +249,12 @@ SettingsFileContent ParseSettingsFile(std::string_view text) {
       currentIndex = &valueIndex[place->second];
       continue;
     }
-    if (line[0] != '"' || current == nullptr) return fail();
-    std::optional<SettingsValue> value = ReadValueLine(line);
-    if (!value) return fail();
+    std::optional<SettingsValue> value;
+    if (line[0] == '"' && current != nullptr) value = ReadValueLine(line);
+    if (!value) {
+      skip();
+      continue;
+    }
     const auto [place, added] =
         currentIndex->try_emplace(LowerAscii(value->name), current->values.size());
     if (added) {

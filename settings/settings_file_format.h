@@ -41,10 +41,10 @@ struct SettingsFileContent {
   // Keys in file order. A key given twice is merged into its first place, and a value given
   // twice keeps its first place with the later data.
   std::vector<SettingsKey> keys;
-  // False when reading stopped at a line that is not in the format; `keys` then holds what
-  // came before that line, and nothing can be said about what came after it.
+  // False when some line is not in the format. Such lines are skipped (with the values under
+  // a key line that cannot be read); a file without the header line is read no further.
   bool complete = true;
-  std::size_t badLine = 0;  // 1-based
+  std::size_t badLine = 0;  // the first bad line, 1-based
 };
 
 SettingsFileContent ParseSettingsFile(std::string_view text);

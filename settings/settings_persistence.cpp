@@ -40,54 +40,57 @@ constexpr std::array<std::int32_t, 12> kColorTableWidths = {30, 20, 40, 120, 185
 
 std::int32_t SizeLimit(std::int32_t screen) { return screen > 0 ? screen : kMaxCoordinate; }
 
-// Reads one key after another; after the first failure it reads and applies nothing more.
+// Reads one key after another. A value that cannot be read takes its default and the load
+// goes on; Ok() says whether every value could be read.
 class Reader {
  public:
   explicit Reader(SettingsStore& store) : store_(store) {}
 
   bool Ok() const { return ok_; }
 
-  void Open(const char* path, bool canCreate) { ok_ = ok_ && store_.OpenKey(path, canCreate); }
-  // Closing only fails to keep a key the load created; no value is lost by that.
-  void Close() {
-    if (ok_) store_.CloseKey();
-  }
+  // Loading never writes, so a missing key is not created; a key that cannot be opened
+  // reads as one whose every value cannot be read.
+  void Open(const char* path, bool /*canCreate*/) { ok_ = store_.OpenKey(path, false) && ok_; }
+  void Close() { store_.CloseKey(); }
 
-  // The stored value, or `fallback` when missing; false once anything failed.
+  // The stored value, or `fallback` when it is missing or cannot be read.
   template <class T>
-  bool Get(const std::string& name, const T& fallback, T& value) {
-    if (!ok_) return false;
+  void Get(const std::string& name, const T& fallback, T& value) {
     switch (store_.ValueExists(name)) {
       case ValuePresence::Missing:
         value = fallback;
-        return true;
+        return;
       case ValuePresence::Present:
-        ok_ = Read(name, value);
-        return ok_;
+        if (Read(name, value)) return;
+        break;
       case ValuePresence::Unknown:
         break;
     }
+    value = fallback;
     ok_ = false;
-    return false;
   }
 
   void Take(const std::string& name, std::int32_t fallback, std::int32_t low, std::int32_t high,
             std::int32_t& field) {
     std::int32_t value = 0;
-    if (Get(name, fallback, value)) field = std::clamp(value, low, std::max(low, high));
+    Get(name, fallback, value);
+    field = std::clamp(value, low, std::max(low, high));
   }
   void Take(const std::string& name, const std::string& fallback, std::string& field) {
     std::string value;
-    if (Get(name, fallback, value)) field = std::move(value);
+    Get(name, fallback, value);
+    field = std::move(value);
   }
   void Take(const std::string& name, bool fallback, bool& field) {
     bool value = false;
-    if (Get(name, fallback, value)) field = value;
+    Get(name, fallback, value);
+    field = value;
   }
   // The colour values 0 (black) to 16777215 (white); anything else is black.
   void TakeColor(const std::string& name, std::int32_t& field) {
     std::int32_t value = 0;
-    if (Get(name, 0, value)) field = value >= 0 && value <= kMaxColor ? value : 0;
+    Get(name, 0, value);
+    field = value >= 0 && value <= kMaxColor ? value : 0;
   }
 
   // The visit of the key tables below.
@@ -102,34 +105,36 @@ class Reader {
   void Color(const std::string& name, std::int32_t& field) { TakeColor(name, field); }
   void Fixed4(const std::string& name, double fallback, double low, double high, double& field) {
     double value = 0;
-    if (Get(name, fallback, value)) field = std::clamp(value, low, high);
+    Get(name, fallback, value);
+    field = std::clamp(value, low, high);
   }
   // Button states are 0 to 3; any other draws no face at all, so it becomes 0 (off).
   void ButtonState(const std::string& name, std::int32_t& field) {
     std::int32_t state = 0;
-    if (Get(name, kToggleOn, state)) field = state >= 0 && state <= kToggleOn ? state : 0;
+    Get(name, kToggleOn, state);
+    field = state >= 0 && state <= kToggleOn ? state : 0;
   }
   // Radio buttons: selecting one deselects the other.
   void RadioPair(const char* firstName, const char* secondName, bool& first, bool& second) {
     bool selected = false;
-    if (Get(firstName, true, selected)) {
-      first = selected;
-      if (selected) second = false;
-    }
-    if (Get(secondName, false, selected)) {
-      second = selected;
-      if (selected) first = false;
-    }
+    Get(firstName, true, selected);
+    first = selected;
+    if (selected) second = false;
+    Get(secondName, false, selected);
+    second = selected;
+    if (selected) first = false;
   }
   void FontStyle(const std::string& name, std::int32_t& field) {
     std::int32_t style = 0;
-    if (Get(name, 0, style)) field = style & 15;
+    Get(name, 0, style);
+    field = style & 15;
   }
   // Only a printer that is installed is taken.
   void Printer(const std::string& name, const std::vector<std::string>& installed,
                std::string& field) {
     std::string printer;
-    if (Get(name, std::string(), printer) && !printer.empty() &&
+    Get(name, std::string(), printer);
+    if (!printer.empty() &&
         std::find(installed.begin(), installed.end(), printer) != installed.end())
       field = printer;
   }
@@ -154,14 +159,13 @@ template <std::size_t N>
 void TakeColumnWidths(Reader& reader, std::size_t columns,
                       const std::array<std::int32_t, N>& defaults,
                       std::vector<std::int32_t>& widths) {
-  if (!reader.Ok()) return;
   std::int32_t storedCount = 0;
   reader.Get("Cols", std::int32_t(columns), storedCount);
   widths.resize(columns);
   for (std::size_t i = 0; i < columns; ++i) {
     const std::int32_t fallback = i < N ? defaults[i] : -1;
     std::int32_t width = 0;
-    if (!reader.Get(NumberedName("C", i), fallback, width)) return;
+    reader.Get(NumberedName("C", i), fallback, width);
     if (width < 0) width = fallback;
     widths[i] = std::clamp(width, 10, 200);
   }
@@ -191,6 +195,7 @@ class Writer {
   explicit Writer(SettingsStore& store) : store_(store) {}
 
   bool Ok() const { return ok_; }
+  void Fail() { ok_ = false; }
 
   void Open(const char* path) { ok_ = ok_ && store_.OpenKey(path, true); }
   void Close() { ok_ = ok_ && store_.CloseKey(); }
@@ -287,6 +292,10 @@ void OptionsKey(Io& io, Settings& settings) {
   io.Fixed4("Krest_mm", first.Krest_mm, 1.0, 5.0, settings.Krest_mm);
   io.Integer("nitka", first.nitka, 1, 10, settings.nitka);
   io.Integer("PrCol", first.PrCol, 0, 50, settings.PrCol);
+  // The skein and the error coefficient, as the settings dialog allows them.
+  io.Integer("Motok_m", first.Motok_m, 1, 1000, settings.Motok_m);
+  io.Integer("Motok_stoim", first.Motok_stoim, 1, 10000, settings.Motok_stoim);
+  io.Integer("Koeff_pogr", first.Koeff_pogr, -5, 5, settings.Koeff_pogr);
   io.Close();
 }
 
@@ -399,8 +408,8 @@ bool LoadSettings(SettingsStore& store, const SettingsEnvironment& environment,
                   ChartSettings& settings, StoredLayout& layout, Messenger& messenger) {
   Reader reader(store);
   EveryKey(reader, environment, settings, layout);
-  if (reader.Ok()) return true;
   store.CloseKey();
+  if (reader.Ok()) return true;
   messenger.Error(kMsgSettingsReadFailed);
   return false;
 }
@@ -411,10 +420,14 @@ bool SaveSettings(SettingsStore& store, const ChartSettings& settings,
   ChartSettings saved = settings;
   saved.LastFileName = picturePath;
   Writer writer(store);
-  EveryKey(writer, SettingsEnvironment(), std::as_const(saved), layout);
-  if (writer.Ok()) return true;
-  // What was written under the key before the failure is kept.
+  if (store.BeginChanges())
+    EveryKey(writer, SettingsEnvironment(), std::as_const(saved), layout);
+  else
+    writer.Fail();
+  // One write of the whole store; what was written before a failure is kept.
   store.CloseKey();
+  const bool kept = store.EndChanges();
+  if (writer.Ok() && kept) return true;
   messenger.Error(kMsgSettingsWriteFailed);
   return false;
 }

@@ -32,17 +32,17 @@ struct SettingsEnvironment {
 
 // Reads every stored value, key by key, into `settings` and `layout`; a missing value takes
 // its default. Values a hand-edited file holds outside what the dialogs allow are brought
-// into range (see the .cpp). At the first value that cannot be read, reports
-// kMsgSettingsReadFailed and returns false: what was read before stays, the rest keeps the
-// values it had.
+// into range (see the .cpp). A value that cannot be read takes its default too and the load
+// goes on; then kMsgSettingsReadFailed is reported once and the result is false. Loading
+// writes nothing to the store.
 bool LoadSettings(SettingsStore& store, const SettingsEnvironment& environment,
                   ChartSettings& settings, StoredLayout& layout, Messenger& messenger);
 
-// Writes every value, key by key, in the order LoadSettings reads them; `picturePath` (empty
-// when no picture is loaded) becomes LastFileName. At the first write that fails, reports
-// kMsgSettingsWriteFailed and returns false; what was written before stays in the store. The
-// printer name is written last and on its own: when there is none or its write fails,
-// nothing is said.
+// Writes every value, key by key, in the order LoadSettings reads them, as one change of the
+// store; `picturePath` (empty when no picture is loaded) becomes LastFileName. At the first
+// write that fails, reports kMsgSettingsWriteFailed and returns false; what was written
+// before stays in the store. The printer name is written last and on its own: when there is
+// none or its write fails, nothing is said.
 bool SaveSettings(SettingsStore& store, const ChartSettings& settings,
                   const std::string& picturePath, const StoredLayout& layout, Messenger& messenger);
 

@@ -36,6 +36,11 @@ class SettingsStore {
   // Eight bytes of raw data, see EncodeFixed4.
   virtual bool ReadFixed4(const std::string& name, double& value) = 0;
 
+  // Changes made between these two calls are kept together, in one write of the store at
+  // EndChanges, so that nothing reads half of them. False when they could not be kept.
+  virtual bool BeginChanges() { return true; }
+  virtual bool EndChanges() { return true; }
+
   virtual bool WriteString(const std::string& name, const std::string& value) = 0;
   virtual bool WriteInteger(const std::string& name, std::int32_t value) = 0;
   virtual bool WriteBool(const std::string& name, bool value) = 0;

@@ -10,8 +10,9 @@ namespace kanvista {
 
 // What the settings store keeps of the windows, one record per key and window, with the
 // stored value names as field names. The windows sit above this layer: a window copies its
-// state in before LoadSettings and takes it back afterwards, so that whatever a failed load
-// did not reach keeps the window's own value; before SaveSettings it copies its state in.
+// state in before LoadSettings and takes it back afterwards, so that values the load does not
+// own (those of windows still to come) keep the window's own; before SaveSettings it copies
+// its state in.
 // The member values are the windows' designed values. Sizes and positions are in pixels;
 // colours are colour values (red in the lowest byte).
 

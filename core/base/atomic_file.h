@@ -42,6 +42,11 @@ class AtomicFileWriter {
   bool failed_ = false;
 };
 
+// Removes the temporary files that writes of `path` killed before their rename left behind
+// (regular files named like `path` followed by ".tmp" and six letters or digits). Only for a
+// moment when no write of `path` is under way. Gives how many were removed.
+int RemoveStaleTemporaryFiles(const std::string& path);
+
 enum class ReadStatus { Ok, Missing, Failed, TooLarge };
 
 // Reads a whole file of at most maxBytes bytes. Anything but a regular file is Failed, and

@@ -20,18 +20,18 @@ void ChartSession::Tell(ChartChanges changes) {
 bool ChartSession::Match() { return kanvista::MatchThreads(model_, settings_, matching_, texts_); }
 
 bool ChartSession::TakePicture(Raster picture, const std::string& path, Messenger& messenger) {
-  model_.WorkPicture = std::move(picture);
-  model_.ChartWidth = model_.WorkPicture.width;
-  model_.ChartHeight = model_.WorkPicture.height;
-  model_.PicturePath = path;
-  model_.SelectedPaleteNumber = 1;
-  return Build(ChartChange::Picture | ChartChange::Size, messenger);
+  return Build(&picture, path, ChartChange::Picture | ChartChange::Size, messenger);
 }
 
-bool ChartSession::BuildChart(Messenger& messenger) { return Build(ChartChanges(), messenger); }
+bool ChartSession::BuildChart(Messenger& messenger) {
+  return Build(nullptr, std::string(), ChartChanges(), messenger);
+}
 
-// The views repaint under the busy pointer too; the failure is reported once it is gone.
-bool ChartSession::Build(ChartChanges alsoChanged, Messenger& messenger) {
+// The chart is built aside and only then becomes the model's, so that a build that fails
+// leaves every field of the model as it was. The views repaint under the busy pointer too;
+// the failure is reported once it is gone.
+bool ChartSession::Build(Raster* newPicture, const std::string& path, ChartChanges alsoChanged,
+                         Messenger& messenger) {
   bool built = false;
   {
     // The pointer comes back even when a view fails while it repaints.
@@ -44,17 +44,25 @@ bool ChartSession::Build(ChartChanges alsoChanged, Messenger& messenger) {
         if (busy) busy->SetBusy(false);
       }
     } scope(busy_);
+    std::vector<TPaleteItem> palete;
+    std::vector<TChartCell> cells;
     try {
-      // On failure the palette and the cells stay as they were.
-      built = BuildPaleteAndCells(model_.WorkPicture, model_.PaleteItems, model_.ChartCells);
+      built = BuildPaleteAndCells(newPicture ? *newPicture : model_.WorkPicture, palete, cells);
     } catch (const std::bad_alloc&) {
       built = false;
     }
     if (built) {
+      if (newPicture != nullptr) {
+        model_.WorkPicture = std::move(*newPicture);
+        model_.ChartWidth = model_.WorkPicture.width;
+        model_.ChartHeight = model_.WorkPicture.height;
+        model_.PicturePath = path;
+        model_.SelectedPaleteNumber = 1;
+      }
+      model_.PaleteItems = std::move(palete);
+      model_.ChartCells = std::move(cells);
       Match();
       Tell(alsoChanged | ChartChange::Palete | ChartChange::Cells | ChartChange::Matching);
-    } else if (!alsoChanged.Empty()) {
-      Tell(alsoChanged);
     }
   }
   if (!built) messenger.Error(kMsgChartBuildFailed);

@@ -32,7 +32,7 @@ class ChartSession {
   const PaleteTableTexts& Texts() const { return texts_; }
 
   // `picture` becomes WorkPicture, with its path, and the chart is built. When the build
-  // fails, the new picture stays and the palette and cells are those of the last chart.
+  // fails, after reporting, the whole model stays as it was and nothing is told.
   bool TakePicture(Raster picture, const std::string& path, Messenger& messenger);
 
   // Rebuilds PaleteItems and ChartCells from WorkPicture and matches them. False, after
@@ -47,7 +47,10 @@ class ChartSession {
   void MatchThreads();
 
  private:
-  bool Build(ChartChanges alsoChanged, Messenger& messenger);
+  // Builds from `newPicture`, which then becomes WorkPicture with `path`, or from
+  // WorkPicture when it is null.
+  bool Build(Raster* newPicture, const std::string& path, ChartChanges alsoChanged,
+             Messenger& messenger);
   // False for an empty palette, which leaves the texts as they were.
   bool Match();
   void Tell(ChartChanges changes);

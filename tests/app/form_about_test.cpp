@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+#include <cstdlib>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "support/case_name.h"
@@ -117,6 +121,51 @@ TEST_F(AboutTest, LinksTurnRedUnderThePointerAndRestInADarkerBlue) {
   EXPECT_EQ(TFormAbout::LinkColor(mail), QColor(205, 12, 1));
   Move(&about);
   EXPECT_EQ(TFormAbout::LinkColor(mail), QColor(0, 0, 206));
+}
+
+// A link that continues a sentence keeps a blank's distance from it in whatever font the
+// system substitutes.
+struct AboutFontCase {
+  const char* behaviour;
+  int pixelSize;
+  friend void PrintTo(const AboutFontCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class AboutFontTest : public testing::TestWithParam<AboutFontCase> {};
+
+TEST_P(AboutFontTest, LinksStartABlankAfterTheirSentence) {
+  const QFont designed = QApplication::font();
+  QFont font = designed;
+  font.setPixelSize(GetParam().pixelSize);
+  QApplication::setFont(font);
+  {
+    TFormAbout about;
+    for (auto [before, after] : {std::pair{"Label1", "LabelGuest"}, {"Label4", "LabelAddress"}}) {
+      auto* sentence = about.findChild<QLabel*>(QString::fromLatin1(before));
+      auto* link = about.findChild<QLabel*>(QString::fromLatin1(after));
+      const QFontMetrics metrics(sentence->font());
+      const int textEnd = sentence->x() + metrics.horizontalAdvance(sentence->text());
+      EXPECT_GE(link->x() - textEnd, metrics.horizontalAdvance(QLatin1Char(' '))) << after;
+      EXPECT_EQ(link->y(), sentence->y()) << after;
+    }
+  }
+  QApplication::setFont(designed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AboutFontTest,
+                         testing::Values(AboutFontCase{"small", 11}, AboutFontCase{"designed", 13},
+                                         AboutFontCase{"wide substitute", 17}),
+                         test::BehaviourName());
+
+TEST_F(AboutTest, OpensCentredOnTheScreenWhateverItsParentHolds) {
+  QWidget mainWindow;
+  mainWindow.setGeometry(0, 0, 700, 500);
+  TFormAbout centred(&mainWindow);
+  centred.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&centred));
+  const QRect screen = centred.screen()->availableGeometry();
+  EXPECT_LE(std::abs(centred.frameGeometry().center().x() - screen.center().x()), 1);
+  EXPECT_LE(std::abs(centred.frameGeometry().center().y() - screen.center().y()), 1);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(WiredSettingsTest, StoredValuesReachTheWindowsAndComeBackOnClosing) {
   EXPECT_EQ(form.Settings().KoeffWHCells, 9);
   EXPECT_DOUBLE_EQ(form.Settings().Krest_mm, 1.9);
   EXPECT_EQ(form.Settings().nitka, 3);
-  EXPECT_EQ(form.size(), QSize(780, 560));
+  EXPECT_EQ(form.frameGeometry().size(), QSize(780, 560)) << "the outer size is stored";
   EXPECT_EQ(Child<QComboBox>("CB_VidNitka")->currentText(), "J&P Coats");
   EXPECT_EQ(Child<QComboBox>("CB_Setka")->currentText(), "500%");
   EXPECT_EQ(Child<QComboBox>("CB_Preview")->currentText(), "50%");
@@ -73,11 +73,11 @@ TEST_F(WiredSettingsTest, StoredValuesReachTheWindowsAndComeBackOnClosing) {
   EXPECT_EQ(form.openDialogFileName, "/pictures/roses/.");
   EXPECT_EQ(Child<QTableWidget>("SG_PaleteTable")->columnWidth(1), 22);
   EXPECT_EQ(Child<QTableWidget>("SG_PaleteTable")->columnWidth(5), 100);
-  EXPECT_EQ(redPalete.size(), QSize(700, 320));
+  EXPECT_EQ(redPalete.frameGeometry().size(), QSize(700, 320));
   EXPECT_EQ(redPalete.ColumnWidth(3), 121);
   EXPECT_EQ(redPalete.ColumnWidth(12), 12);
   EXPECT_EQ(redPalete.ColorDialogColor(), QColor(255, 128, 0));
-  EXPECT_EQ(convert.size(), QSize(640, 400));
+  EXPECT_EQ(convert.frameGeometry().size(), QSize(640, 400));
   EXPECT_EQ(convert.Choices(), (ReductionChoices{1, 3, 2}));
 
   form.close();
@@ -99,7 +99,8 @@ TEST_F(WiredSettingsTest, StoredValuesReachTheWindowsAndComeBackOnClosing) {
 TEST_F(WiredSettingsTest, EmptyStoreGivesTheDefaultsAndIsWrittenOnClosing) {
   EXPECT_EQ(Start(), std::vector<std::string>{"TFormKalibr"});
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_EQ(form.size(), QSize(screen.width(), screen.height() - 25));
+  EXPECT_EQ(form.frameGeometry().size(), QSize(screen.width(), screen.height() - 25))
+      << "the frame stays on the screen";
   EXPECT_EQ(form.Settings().nitka, 2);
   EXPECT_EQ(form.Settings().PrCol, 7);
   EXPECT_EQ(form.openDialogFileName, QString::fromStdString(folders.ProgramFolder() + "Images/."));
@@ -114,16 +115,19 @@ TEST_F(WiredSettingsTest, EmptyStoreGivesTheDefaultsAndIsWrittenOnClosing) {
   EXPECT_EQ(lastFileName, "");
 }
 
-TEST_F(WiredSettingsTest, UnreadableValueStopsTheLoadAndTheWindowsKeepTheirDesign) {
+TEST_F(WiredSettingsTest, UnreadableValueTakesItsDefaultAndTheRestIsRead) {
   QDir().mkpath(QString::fromStdString(folders.Path("config/kanvista")));
   WriteBytes(folders.SettingsFile(),
              "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kanvista\\Options]\r\n"
-             "\"KoeffWHCells\"=\"7\"\r\n");
+             "\"KoeffWHCells\"=\"7\"\r\n\"PrCol\"=dword:00000009\r\n");
   Start();
   EXPECT_EQ(messages.messages, (std::vector<MessageRecorder::Message>{
                                    {MessageRecorder::Message::Error, kMsgSettingsReadFailed}}));
-  EXPECT_EQ(form.size(), QSize(925, 597));
-  EXPECT_EQ(form.Settings().nitka, 0);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(form.frameGeometry().size(), QSize(screen.width(), screen.height() - 25));
+  EXPECT_EQ(form.Settings().nitka, 2) << "its default, not 0";
+  EXPECT_EQ(form.Settings().PrCol, 9) << "read past the bad value";
+  EXPECT_EQ(form.Settings().KoeffWHCells, 7);
   EXPECT_DOUBLE_EQ(form.Settings().Krest_mm, 1.852);
   for (SkinnedButton* toggle : form.ViewToggles()) EXPECT_TRUE(toggle->IsOn());
   EXPECT_EQ(Child<QComboBox>("CB_VidNitka")->currentText(), "Anchor");

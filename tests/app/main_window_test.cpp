@@ -11,7 +11,9 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "app/form_z.h"
 #include "gui/skinned_button.h"
 #include "gui/status_panels.h"
+#include "support/case_name.h"
+#include "support/message_recorder.h"
 
 namespace kanvista {
 namespace {
@@ -297,6 +301,56 @@ TEST_F(MainWindowTest, UneditedCatalogueIsNotWritten) {
   form.close();
   EXPECT_EQ(form.steps, (std::vector<std::string>{"save settings"}));
 }
+
+// The tool bar's keys do what a click on their buttons does; the hints keep their texts.
+struct ShortcutCase {
+  const char* behaviour;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  const char* button;
+  const char* hint;
+  friend void PrintTo(const ShortcutCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class ShortcutTest : public MainWindowTest, public testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(ShortcutTest, ClicksItsButton) {
+  const ShortcutCase& c = GetParam();
+  test::MessageRecorder messages;  // saving without a picture warns
+  form.SetMessenger(&messages);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  SkinnedButton* button = form.Button(QString::fromLatin1(c.button));
+  ASSERT_NE(button, nullptr);
+  int clicks = 0;
+  QObject::connect(button, &SkinnedButton::clicked, [&clicks] { ++clicks; });
+  // The About window is modal; it is closed again once it is up.
+  bool aboutShown = false;
+  QTimer::singleShot(100, &about, [&] {
+    aboutShown = about.isVisible();
+    about.reject();
+  });
+  QTest::keyClick(&form, c.key, c.modifiers);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.hint));
+  if (std::string(c.button) == "Im01")
+    EXPECT_NE(std::find(form.steps.begin(), form.steps.end(), "open dialog"), form.steps.end());
+  if (std::string(c.button) == "Im09") {
+    QTest::qWait(200);
+    EXPECT_TRUE(aboutShown);
+    EXPECT_FALSE(form.ImageStrVisible());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortcutTest,
+    testing::Values(
+        ShortcutCase{"ctrl o opens", Qt::Key_O, Qt::ControlModifier, "Im01", "Открыть изображение"},
+        ShortcutCase{"ctrl s saves", Qt::Key_S, Qt::ControlModifier, "Im02",
+                     "Сохранить изображение"},
+        ShortcutCase{"f1 shows about", Qt::Key_F1, Qt::NoModifier, "Im09", "О программе"}),
+    test::BehaviourName());
 
 }  // namespace
 }  // namespace kanvista

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "core/reduction/color_reduction.h"
@@ -149,6 +151,57 @@ TEST_F(FormConvertTest, ButtonsKeepTheirDistanceFromTheRightEdge) {
   EXPECT_EQ(left("Button3"), form.width() - 115);
   form.hide();
 }
+
+Raster Large(ColorValue color) {
+  Raster picture(600, 500);
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 600; ++x) picture.Set(x, y, (x / 10 + y / 10) % 2 ? color : kWhite);
+  return picture;
+}
+
+// Both panes show the same part of the picture, and each new picture starts at the top left.
+struct ScrollCase {
+  const char* behaviour;
+  const char* scrolled;  // the pane scrolled by the user
+  const char* other;
+  friend void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class FormConvertScrollTest : public FormConvertTest,
+                              public testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(FormConvertScrollTest, PanesScrollTogetherAndANewPictureStartsAtTheTopLeft) {
+  form.resize(640, 400);
+  form.show();
+  form.SetSource(Large(0));
+  form.Convert();
+  QApplication::processEvents();
+  QScrollArea* scrolled = nullptr;
+  QScrollArea* other = nullptr;
+  for (QScrollArea* area : form.findChildren<QScrollArea*>()) {
+    if (area->widget()->objectName() == GetParam().scrolled) scrolled = area;
+    if (area->widget()->objectName() == GetParam().other) other = area;
+  }
+  ASSERT_TRUE(scrolled && other);
+  ASSERT_GT(scrolled->horizontalScrollBar()->maximum(), 100);
+  scrolled->horizontalScrollBar()->setValue(100);
+  scrolled->verticalScrollBar()->setValue(80);
+  EXPECT_EQ(other->horizontalScrollBar()->value(), 100);
+  EXPECT_EQ(other->verticalScrollBar()->value(), 80);
+
+  form.SetSource(Large(0xFF));
+  form.Convert();
+  QApplication::processEvents();
+  for (QScrollArea* area : {scrolled, other}) {
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormConvertScrollTest,
+                         testing::Values(ScrollCase{"source scrolled", "ImageBitmap", "ImageGIF"},
+                                         ScrollCase{"result scrolled", "ImageGIF", "ImageBitmap"}),
+                         test::BehaviourName());
 
 }  // namespace
 }  // namespace kanvista

@@ -1,13 +1,19 @@
 #include "dialogs/form_kalibr.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "dialogs/form_nastr.h"
 #include "support/case_name.h"
@@ -299,6 +305,148 @@ TEST_F(FormKalibrTest, SettingsDialogOpensTheWizardAndRefusesItsSmallestCell) {
   nastr_.findChild<QPushButton*>("Button2")->click();
   EXPECT_EQ(messages_.Last(), kMsgKoeffWHCellsInvalid);
 }
+
+// Enter presses the page's forward button, wherever the focus is, and keeps what was typed.
+struct EnterCase {
+  const char* behaviour;
+  const char* page;
+  const char* focused;  // the spin box typed into, or a button that has the focus
+  const char* forward;  // the page's default button
+  const char* next;     // the page shown after Enter
+  int typed;            // what is typed into the spin box
+  friend void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class FormKalibrEnterTest : public FormKalibrTest, public testing::WithParamInterface<EnterCase> {};
+
+TEST_P(FormKalibrEnterTest, PressesTheForwardButton) {
+  const EnterCase& c = GetParam();
+  form_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+  form_.ShowKalibrPage(Find<QFrame>(c.page));
+  EXPECT_TRUE(Find<QPushButton>(c.forward)->isDefault());
+  QWidget* focused = Find<QWidget>(c.focused);
+  if (auto* spin = qobject_cast<QSpinBox*>(focused)) {
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(c.typed));
+    QTest::keyClick(spin, Qt::Key_Return);
+    EXPECT_EQ(spin->value(), c.typed) << "the typed value is kept";
+  } else {
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key_Return);
+  }
+  EXPECT_EQ(CurrentPage(), c.next);
+  EXPECT_TRUE(form_.isVisible()) << "Enter did not cancel the wizard";
+  QWidget* typedInto = QApplication::focusWidget();
+  ASSERT_NE(typedInto, nullptr);
+  EXPECT_TRUE(Find<QFrame>(c.next)->isAncestorOf(typedInto)) << "the next page takes the keys";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormKalibrEnterTest,
+    testing::Values(EnterCase{"strands typed", "Panel01", "UpDown1", "Button5", "Panel02", 3},
+                    EnterCase{"cancel focused", "Panel01", "Button2", "Button5", "Panel02", 0},
+                    EnterCase{"canvas count typed", "Panel02", "UpDown33", "Button7", "Panel03",
+                              60},
+                    EnterCase{"skein price typed", "Panel03", "UpDown3", "Button9", "Panel04", 95}),
+    test::BehaviourName());
+
+TEST_F(FormKalibrTest, EnterOnTheLastPageFinishes) {
+  LoadChart();
+  form_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+  form_.ShowKalibrPage(Find<QFrame>("Panel04"));
+  EXPECT_TRUE(Find<QPushButton>("Button3")->isDefault());
+  QTest::keyClick(Find<QPushButton>("Button6"), Qt::Key_Return);
+  EXPECT_EQ(form_.result(), QDialog::Accepted);
+  EXPECT_FALSE(form_.isVisible());
+}
+
+// A whole-number box shows only digits, so that what it shows is what it holds.
+struct TypedCase {
+  const char* behaviour;
+  const char* typed;
+  int value;
+  friend void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class FormKalibrTypedTest : public FormKalibrTest, public testing::WithParamInterface<TypedCase> {};
+
+TEST_P(FormKalibrTypedTest, TakesDigitsOnly) {
+  QSpinBox* price = Spin("UpDown3");
+  auto* edit = price->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  price->setValue(80);
+  edit->selectAll();
+  edit->insert(QString::fromUtf8(GetParam().typed));  // a paste
+  price->interpretText();
+  EXPECT_EQ(price->value(), GetParam().value);
+  EXPECT_EQ(edit->text(), QString::number(price->value())) << "shows what it holds";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormKalibrTypedTest,
+    testing::Values(TypedCase{"whole number", "95", 95}, TypedCase{"decimal comma", "95,50", 80},
+                    TypedCase{"decimal point", "95.5", 80}, TypedCase{"blank inside", "1 000", 80},
+                    TypedCase{"letters", "12a", 80}, TypedCase{"minus", "-3", 80}),
+    test::BehaviourName());
+
+// The pictures beside the first two pages are drawn, not blank.
+struct PictureCase {
+  const char* behaviour;
+  const char* image;
+  const char* page;
+  friend void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class FormKalibrPictureTest : public FormKalibrTest,
+                              public testing::WithParamInterface<PictureCase> {};
+
+TEST_P(FormKalibrPictureTest, IsDrawnInsideItsPage) {
+  auto* label = Find<QLabel>(GetParam().image);
+  const QImage picture = label->pixmap().toImage();
+  ASSERT_FALSE(picture.isNull());
+  QSet<QRgb> colours;
+  for (int y = 0; y < picture.height(); y += 2)
+    for (int x = 0; x < picture.width(); x += 2) colours.insert(picture.pixel(x, y));
+  EXPECT_GT(colours.size(), 3) << "more than a blank area";
+  EXPECT_TRUE(Find<QFrame>(GetParam().page)->rect().contains(label->geometry()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormKalibrPictureTest,
+                         testing::Values(PictureCase{"strands", "Image4", "Panel01"},
+                                         PictureCase{"canvas count", "Image2", "Panel02"}),
+                         test::BehaviourName());
+
+// The wizard and the settings dialog open centred on the screen, whatever the main window
+// (not yet shown at start) holds.
+struct CentredCase {
+  const char* behaviour;
+  bool wizard;
+  friend void PrintTo(const CentredCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class CentredDialogTest : public FormKalibrTest, public testing::WithParamInterface<CentredCase> {};
+
+TEST_P(CentredDialogTest, OpensCentredOnTheScreen) {
+  QWidget mainWindow;
+  mainWindow.setGeometry(0, 0, 700, 500);
+  TFormKalibr wizard(settings_, session_, messages_, &mainWindow);
+  TFormNastr nastr(settings_, session_, messages_, &mainWindow);
+  QDialog& dialog = GetParam().wizard ? static_cast<QDialog&>(wizard) : nastr;
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QRect screen = dialog.screen()->availableGeometry();
+  const QRect frame = dialog.frameGeometry();
+  EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1) << frame.x();
+  EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1) << frame.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CentredDialogTest,
+                         testing::Values(CentredCase{"calibration wizard", true},
+                                         CentredCase{"settings dialog", false}),
+                         test::BehaviourName());
 
 }  // namespace
 }  // namespace kanvista

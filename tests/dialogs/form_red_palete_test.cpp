@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "core/chart/chart_model.h"
 #include "core/chart/chart_threads.h"
 #include "core/threads/color_table_file.h"
+#include "gui/skinned_button.h"
 #include "support/case_name.h"
 #include "support/message_recorder.h"
 
@@ -69,7 +71,11 @@ class EditorTest : public testing::Test {
   }
 
   QTableWidget* Grid() const { return form->SG_ColorTable(); }
-  QPushButton* Button(const char* name) const { return form->findChild<QPushButton*>(name); }
+  SkinnedButton* Button(const char* name) const { return form->findChild<SkinnedButton*>(name); }
+  // A user's click on a skinned button.
+  void Click(const char* name) const {
+    QTest::mouseClick(Button(name), Qt::LeftButton, {}, QPoint(5, 5));
+  }
 
   // Catalogue coordinates: column 0 is the row number, row 1 the first thread.
   void Select(int column, int row) const { Grid()->setCurrentCell(row - 1, column - 1); }
@@ -212,7 +218,7 @@ TEST_F(EditorTest, TheSpareColumnKeepsItsTextOutOfTheCatalogue) {
 TEST_F(EditorTest, AddOnTheFirstRowInsertsABlankWhiteThread) {
   Open(40);
   Select(3, 1);
-  Button("Im16")->click();
+  Click("Im16");
   ASSERT_EQ(model.ColorTable.size(), 41u);
   EXPECT_EQ(model.ColorTable[0], BlankWhite());
   EXPECT_EQ(model.ColorTable[1], before[0]);
@@ -227,7 +233,7 @@ TEST_F(EditorTest, AddOnTheFirstRowInsertsABlankWhiteThread) {
 TEST_F(EditorTest, CopyOnTheLastRowDuplicatesTheLastThread) {
   Open(40);
   Select(3, 40);
-  Button("Im18")->click();
+  Click("Im18");
   ASSERT_EQ(model.ColorTable.size(), 41u);
   EXPECT_EQ(model.ColorTable[39], before[39]);
   EXPECT_EQ(model.ColorTable[40], before[39]);
@@ -238,7 +244,7 @@ TEST_F(EditorTest, CopyOnTheLastRowDuplicatesTheLastThread) {
 TEST_F(EditorTest, DeleteRemovesTheCurrentThreadWithoutAsking) {
   Open(40);
   Select(4, 5);
-  Button("Im17")->click();
+  Click("Im17");
   ASSERT_EQ(model.ColorTable.size(), 39u);
   EXPECT_EQ(model.ColorTable[3], before[3]);
   EXPECT_EQ(model.ColorTable[4], before[5]);
@@ -264,7 +270,7 @@ TEST_P(EditorLimitTest, KeepsTheCatalogueBetween32And1000Threads) {
   const LimitCase& c = GetParam();
   Open(c.threads);
   Select(3, 2);
-  Button(c.button)->click();
+  Click(c.button);
   EXPECT_EQ(int(model.ColorTable.size()), c.threadsAfter);
   EXPECT_EQ(form->Label6()->text(), QString::number(c.threadsAfter));
   if (c.warning) {
@@ -298,14 +304,14 @@ TEST_F(EditorTest, AnEmptyCatalogueShowsOneRowThatAddAndCopyFill) {
   DoubleClick(1, 1);
   EXPECT_TRUE(chooser.presets.empty());
 
-  Button("Im17")->click();
+  Click("Im17");
   EXPECT_EQ(messages.Last(), kTooFew);
-  Button("Im16")->click();
+  Click("Im16");
   EXPECT_EQ(model.ColorTable, ColorTableList{BlankWhite()});
   EXPECT_EQ(Grid()->rowCount(), 1);
 
   Open(0);
-  Button("Im18")->click();
+  Click("Im18");
   EXPECT_EQ(model.ColorTable, ColorTableList{TColorTable{}}) << "every field zero or empty";
   EXPECT_EQ(form->Label6()->text(), "1");
   EXPECT_EQ(Picture().pixelColor(CellRect(1, 1).center()), QColor(Qt::black));
@@ -335,7 +341,7 @@ TEST_F(EditorTest, CancellingTheColourOrDoubleClickingElsewhereChangesNothing) {
 
 TEST_F(EditorTest, ClosingRunsThreadMatchingEvenWithoutChanges) {
   Open(40);
-  Button("Button1")->click();
+  form->findChild<QPushButton*>("Button1")->click();
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(matchRuns, 1);
   form->show();
@@ -346,9 +352,9 @@ TEST_F(EditorTest, ClosingRunsThreadMatchingEvenWithoutChanges) {
 
 TEST_F(EditorTest, TheCloseButtonKeepsItsDistanceFromTheRightEdge) {
   Open(40);
-  EXPECT_EQ(Button("Button1")->x(), form->width() - 112);
+  EXPECT_EQ(form->findChild<QPushButton*>("Button1")->x(), form->width() - 112);
   form->resize(700, 400);
-  EXPECT_EQ(Button("Button1")->x(), 700 - 112);
+  EXPECT_EQ(form->findChild<QPushButton*>("Button1")->x(), 700 - 112);
 }
 
 // The leftmost pixels of a header section at two widths: a text drawn from the left edge
@@ -368,6 +374,43 @@ TEST_F(EditorTest, AHeaderWiderThanItsColumnStartsAtTheLeftEdge) {
   EXPECT_TRUE(HeaderStartsAtTheLeftEdge(*form, 4, 30));
   EXPECT_FALSE(HeaderStartsAtTheLeftEdge(*form, 2, 60)) << "a header that fits is centred";
 }
+
+// The editor's three buttons are the skinned buttons of their faces, with their hints and no
+// caption, and the pointer over the panel or the table returns them to normal.
+struct EditorButtonCase {
+  const char* behaviour;
+  const char* button;
+  int number;
+  const char* hint;
+  friend void PrintTo(const EditorButtonCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class EditorButtonTest : public EditorTest, public testing::WithParamInterface<EditorButtonCase> {};
+
+TEST_P(EditorButtonTest, IsSkinnedAndItsHoverEndsOverTheSurroundings) {
+  const EditorButtonCase& c = GetParam();
+  Open(40);
+  SkinnedButton* button = Button(c.button);
+  ASSERT_NE(button, nullptr) << "a skinned button";
+  EXPECT_EQ(button->Number(), c.number);
+  EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.hint));
+  EXPECT_EQ(form->findChild<QPushButton*>(c.button), nullptr) << "no push button with a caption";
+  for (QWidget* surface : {form->findChild<QWidget*>("Panel2"), Grid()->viewport()}) {
+    button->ButtonMouseMove();
+    ASSERT_EQ(button->Tag(), 1) << "hovered";
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &move);
+    EXPECT_EQ(button->Tag(), 0) << "normal again after a move over "
+                                << surface->objectName().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorButtonTest,
+                         testing::Values(EditorButtonCase{"add", "Im16", 16, "Добавить цвет"},
+                                         EditorButtonCase{"delete", "Im17", 17, "Удалить цвет"},
+                                         EditorButtonCase{"copy", "Im18", 18, "Копировать цвет"}),
+                         test::BehaviourName());
 
 }  // namespace
 }  // namespace kanvista

@@ -220,24 +220,52 @@ TEST(FileSettingsStoreTest, KeepsWhatAnotherStoreWroteMeanwhile) {
   EXPECT_EQ(content.keys[1].path, "Software\\B");
 }
 
-TEST(FileSettingsStoreTest, BrokenFileAnswersOnlyForWhatCameBeforeTheBadLine) {
+TEST(FileSettingsStoreTest, BrokenFileAnswersForEveryLineItCouldRead) {
   TempFolder folder;
   const std::string path = folder / "settings.reg";
-  WriteText(path,
-            "REGEDIT4\n"
-            "[HKEY_CURRENT_USER\\Software\\Kanvista\\Options]\n"
-            "\"nitka\"=dword:00000004\n"
-            "garbage\n"
-            "\"PrCol\"=dword:00000009\n");
+  const std::string text =
+      "REGEDIT4\n"
+      "[HKEY_CURRENT_USER\\Software\\Kanvista\\Options]\n"
+      "\"nitka\"=dword:00000004\n"
+      "garbage\n"
+      "\"PrCol\"=dword:00000009\n";
+  WriteText(path, text);
   FileSettingsStore store(path);
   ASSERT_TRUE(store.OpenKey(kOptions, false));
-  std::int32_t nitka = 0;
+  std::int32_t value = 0;
   EXPECT_EQ(store.ValueExists("nitka"), ValuePresence::Present);
-  EXPECT_TRUE(store.ReadInteger("nitka", nitka));
-  EXPECT_EQ(nitka, 4);
-  EXPECT_EQ(store.ValueExists("PrCol"), ValuePresence::Unknown);
+  EXPECT_TRUE(store.ReadInteger("nitka", value));
+  EXPECT_EQ(value, 4);
+  EXPECT_EQ(store.ValueExists("PrCol"), ValuePresence::Present);
+  EXPECT_TRUE(store.ReadInteger("PrCol", value));
+  EXPECT_EQ(value, 9);
+  EXPECT_EQ(store.ValueExists("KoeffWHCells"), ValuePresence::Unknown)
+      << "a value not found might lie on the bad line";
   ASSERT_TRUE(store.OpenKey("Software\\Kanvista\\Preview", false));
   EXPECT_EQ(store.ValueExists("CB_Preview2"), ValuePresence::Unknown);
+  EXPECT_TRUE(store.CloseKey());
+  EXPECT_EQ(ReadText(path), text);
+  EXPECT_FALSE(FileExists(path + ".bad")) << "nothing was rewritten";
+}
+
+// One change of the store is one write of the whole file; what others wrote before it began
+// is kept.
+TEST(FileSettingsStoreTest, ChangesOfSeveralKeysAreWrittenOnce) {
+  TempFolder folder;
+  const std::string path = folder / "settings.reg";
+  FileSettingsStore store(path);
+  ASSERT_TRUE(store.BeginChanges());
+  ASSERT_TRUE(store.OpenKey(kOptions, true));
+  ASSERT_TRUE(store.WriteInteger("nitka", 3));
+  ASSERT_TRUE(store.OpenKey("Software\\Kanvista\\Preview", true));
+  ASSERT_TRUE(store.WriteInteger("CB_Preview2", 1));
+  ASSERT_TRUE(store.CloseKey());
+  EXPECT_FALSE(FileExists(path)) << "nothing is written before the change ends";
+  ASSERT_TRUE(store.EndChanges());
+  const SettingsFileContent content = ParseSettingsFile(ReadText(path));
+  ASSERT_EQ(content.keys.size(), 2u);
+  EXPECT_EQ(content.keys[0].values.size(), 1u);
+  EXPECT_EQ(content.keys[1].values.size(), 1u);
 }
 
 struct UnreadableCase {

@@ -76,18 +76,18 @@ struct BadFileCase {
   const char* behaviour;
   const char* text;
   std::size_t badLine;
-  std::size_t keysBefore;  // keys read before the bad line
+  std::size_t keysRead;  // keys read, bad lines skipped
   friend void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.behaviour; }
 };
 
 class BadSettingsFileTest : public testing::TestWithParam<BadFileCase> {};
 
-TEST_P(BadSettingsFileTest, StopsAtTheFirstBadLine) {
+TEST_P(BadSettingsFileTest, ReportsTheFirstBadLine) {
   const BadFileCase& c = GetParam();
   const SettingsFileContent content = ParseSettingsFile(c.text);
   EXPECT_FALSE(content.complete);
   EXPECT_EQ(content.badLine, c.badLine);
-  EXPECT_EQ(content.keys.size(), c.keysBefore);
+  EXPECT_EQ(content.keys.size(), c.keysRead);
 }
 
 #define OPTIONS "[HKEY_CURRENT_USER\\Software\\Kanvista\\Options]\n"
@@ -122,17 +122,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"text after the string", "REGEDIT4\n" OPTIONS "\"a\"=\"x\" y\n", 3, 1},
         BadFileCase{"control character in a string", "REGEDIT4\n" OPTIONS "\"a\"=\"x\x02y\"\n", 3,
                     1},
-        BadFileCase{"later lines are not read",
+        BadFileCase{"later lines are read",
                     "REGEDIT4\n" OPTIONS "junk\n[HKEY_CURRENT_USER\\Software\\Kanvista\\Preview]\n",
-                    3, 1}),
+                    3, 2},
+        BadFileCase{"nothing is read past another header",
+                    "REGEDIT5\n" OPTIONS "\"nitka\"=dword:00000002\n", 1, 0}),
     test::BehaviourName());
 
-TEST(ParseSettingsFileTest, KeepsWhatCameBeforeABadLine) {
+TEST(ParseSettingsFileTest, ReadsPastBadLines) {
   const SettingsFileContent content = ParseSettingsFile("REGEDIT4\n" OPTIONS
                                                         "\"nitka\"=dword:00000004\n"
-                                                        "\"PrCol\"=dword:000");
-  ASSERT_EQ(content.keys.size(), 1u);
-  EXPECT_EQ(content.keys[0].values, std::vector<SettingsValue>{Dword("nitka", 4)});
+                                                        "\"PrCol\"=dword:000\n"
+                                                        "\"KoeffWHCells\"=dword:00000009\n"
+                                                        "[HKEY_CURRENT_USER\\Software\\Other\n"
+                                                        "\"lost\"=dword:00000001\n"
+                                                        "[HKEY_CURRENT_USER\\Software\\B]\n"
+                                                        "\"b\"=dword:00000002\n");
+  EXPECT_FALSE(content.complete);
+  EXPECT_EQ(content.badLine, 4u) << "the first bad line";
+  ASSERT_EQ(content.keys.size(), 2u);
+  EXPECT_EQ(content.keys[0].values,
+            (std::vector<SettingsValue>{Dword("nitka", 4), Dword("KoeffWHCells", 9)}));
+  EXPECT_EQ(content.keys[1].values, std::vector<SettingsValue>{Dword("b", 2)})
+      << "the values under a key line that cannot be read belong to no key";
 }
 
 }  // namespace

@@ -28,9 +28,10 @@ inline std::vector<Stored> AllValues() {
       {options, "PervZap", Type::String},     {options, "LastFileName", Type::String},
       {options, "KoeffWHCells", Type::Dword}, {options, "Krest_mm", Type::Binary},
       {options, "nitka", Type::Dword},        {options, "PrCol", Type::Dword},
-      {preview, "CB_Preview2", Type::Dword},  {preview, "FPreview_w", Type::Dword},
-      {preview, "FPreview_h", Type::Dword},   {preview, "FPreview_l", Type::Dword},
-      {preview, "FPreview_t", Type::Dword},
+      {options, "Motok_m", Type::Dword},      {options, "Motok_stoim", Type::Dword},
+      {options, "Koeff_pogr", Type::Dword},   {preview, "CB_Preview2", Type::Dword},
+      {preview, "FPreview_w", Type::Dword},   {preview, "FPreview_h", Type::Dword},
+      {preview, "FPreview_l", Type::Dword},   {preview, "FPreview_t", Type::Dword},
   };
   for (const char* name :
        {"F1_w", "F1_h", "F1_l", "F1_t", "P_PaleteTable_h", "Panel01_h", "P_Original_w", "CB_Setka",
@@ -79,7 +80,7 @@ inline StoredLayout Designed() {
 
 // Every value different from its designed value and its default, and within its range.
 inline void ChangeEverything(ChartSettings& settings, StoredLayout& layout) {
-  settings = {12, 2.5, 3, 20, 48, 80, 1, ""};
+  settings = {12, 2.5, 3, 20, 500, 95, -2, ""};
   layout.Preview = {5, 800, 600, -30, 40};
   MainWindowLayout& main = layout.ColorTable;
   main = {1000,       700,        12,         34,    200,      150,

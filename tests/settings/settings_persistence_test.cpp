@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/atomic_file.h"
 #include "settings/file_settings_store.h"
 #include "settings_persistence_fixture.h"
 #include "support/case_name.h"
@@ -72,20 +73,51 @@ TEST_F(SettingsPersistenceTest, EveryValueComesBack) {
   EXPECT_TRUE(layout_.FormPrint == expectedLayout.FormPrint);
 }
 
-TEST_F(SettingsPersistenceTest, MaterialsValuesAreNotKept) {
+// The skein and the error coefficient are the user's input like the rest: a price set in the
+// wizard is the price at the next start. Out of the dialog's ranges they are brought in.
+struct MaterialsCase {
+  const char* behaviour;
+  std::int32_t motokM, motokStoim, koeffPogr;  // saved
+  std::int32_t wantM, wantStoim, wantPogr;     // loaded
+  friend void PrintTo(const MaterialsCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class MaterialsTest : public SettingsPersistenceTest,
+                      public testing::WithParamInterface<MaterialsCase> {};
+
+TEST_P(MaterialsTest, AreKeptAsWholeNumbersInOptions) {
+  const MaterialsCase& c = GetParam();
   ChartSettings settings;
-  settings.Motok_m = 500;
-  settings.Motok_stoim = 9000;
-  settings.Koeff_pogr = -5;
+  settings.Motok_m = c.motokM;
+  settings.Motok_stoim = c.motokStoim;
+  settings.Koeff_pogr = c.koeffPogr;
   settings.Krest_mm = 100.0 / 54;
   FileSettingsStore store(Path());
   ASSERT_TRUE(SaveSettings(store, settings, "", Designed(), messages_));
   ASSERT_TRUE(Load());
+  EXPECT_EQ(settings_.Motok_m, c.wantM);
+  EXPECT_EQ(settings_.Motok_stoim, c.wantStoim);
+  EXPECT_EQ(settings_.Koeff_pogr, c.wantPogr);
+  EXPECT_EQ(settings_.Krest_mm, 1.8519);
+  EXPECT_EQ(settings_.LastFileName, "") << "a run without a picture leaves no picture to open";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaterialsTest,
+    testing::Values(MaterialsCase{"price set in the wizard", 48, 95, 1, 48, 95, 1},
+                    MaterialsCase{"ends of the ranges", 1000, 1, -5, 1000, 1, -5},
+                    MaterialsCase{"outside the ranges", 0, 10001, 6, 1, 10000, 5}),
+    test::BehaviourName());
+
+TEST_F(SettingsPersistenceTest, AFileWithoutTheMaterialsReadsAsBefore) {
+  ASSERT_TRUE(
+      LoadFile("REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Kanvista\\Options]\n"
+               "\"nitka\"=dword:00000003\n"));
+  EXPECT_TRUE(messages_.Empty());
+  EXPECT_EQ(settings_.nitka, 3);
   EXPECT_EQ(settings_.Motok_m, 48);
   EXPECT_EQ(settings_.Motok_stoim, 80);
   EXPECT_EQ(settings_.Koeff_pogr, 1);
-  EXPECT_EQ(settings_.Krest_mm, 1.8519);
-  EXPECT_EQ(settings_.LastFileName, "") << "a run without a picture leaves no picture to open";
 }
 
 TEST_F(SettingsPersistenceTest, EmptyStoreGivesEveryDefault) {
@@ -122,8 +154,7 @@ TEST_F(SettingsPersistenceTest, EmptyStoreGivesEveryDefault) {
   EXPECT_TRUE(layout_.FormPrint == expected.FormPrint);
   EXPECT_EQ(layout_.RedPalete.C.back(), 10) << "the end column has no default and becomes 10";
 
-  EXPECT_EQ(ReadText(Path()), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Kanvista\\Preview]\n")
-      << "the load creates the preview key, and only that";
+  EXPECT_FALSE(FileExists(Path())) << "loading never writes";
 }
 
 TEST_F(SettingsPersistenceTest, DefaultsFollowASmallScreen) {

@@ -51,6 +51,8 @@ class FailingStore : public SettingsStore {
     return inner_.OpenKey(path, canCreate);
   }
   bool CloseKey() override { return inner_.CloseKey(); }
+  bool BeginChanges() override { return inner_.BeginChanges(); }
+  bool EndChanges() override { return inner_.EndChanges(); }
   ValuePresence ValueExists(const std::string& name) override {
     visited.push_back(name);
     if (!failWritesOnly && name == failAt) return ValuePresence::Unknown;

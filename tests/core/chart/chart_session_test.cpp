@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/message_recorder.h"
 
 namespace kanvista {
@@ -42,22 +43,50 @@ TEST(ChartSessionTest, TakingAPictureBuildsAndMatchesItAndTellsOnce) {
   EXPECT_TRUE(messages.Empty());
 }
 
-TEST(ChartSessionTest, TooManyColoursIsReportedAndOnlyThePictureChanges) {
+Raster ManyColours() {
   Raster picture(257, 1);
   for (int x = 0; x < 257; ++x) picture.Set(x, 0, ColorValue(x));
+  return picture;
+}
+
+// A picture that cannot become a chart leaves every field of the model as it was, so that
+// the cells always match the width and height.
+struct FailedBuildCase {
+  const char* behaviour;
+  bool chartBefore;
+  friend void PrintTo(const FailedBuildCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class FailedBuildTest : public testing::TestWithParam<FailedBuildCase> {};
+
+TEST_P(FailedBuildTest, IsReportedAndLeavesTheWholeModel) {
   ChartModel model;
   const ChartSettings settings = FirstRunSettings();
   ChartSession session(model, settings);
+  test::MessageRecorder messages;
+  if (GetParam().chartBefore) ASSERT_TRUE(session.TakePicture(TwoColours(), "/a.bmp", messages));
+  model.SelectedPaleteNumber = 2;
+  const ChartModel before = model;
   Notices notices;
   session.AddObserver(notices);
-  test::MessageRecorder messages;
 
-  EXPECT_FALSE(session.TakePicture(picture, "/many.bmp", messages));
+  EXPECT_FALSE(session.TakePicture(ManyColours(), "/many.bmp", messages));
   EXPECT_EQ(messages.Last(), kMsgChartBuildFailed);
-  ASSERT_EQ(notices.seen.size(), 1u);
-  EXPECT_EQ(notices.seen[0], ChartChange::Picture | ChartChange::Size);
-  EXPECT_TRUE(model.PaleteItems.empty());
+  EXPECT_TRUE(notices.seen.empty()) << "nothing changed";
+  EXPECT_EQ(model.WorkPicture.width, before.WorkPicture.width);
+  EXPECT_EQ(model.WorkPicture.rgb, before.WorkPicture.rgb);
+  EXPECT_EQ(model.ChartWidth, before.ChartWidth);
+  EXPECT_EQ(model.ChartHeight, before.ChartHeight);
+  EXPECT_EQ(model.PicturePath, before.PicturePath);
+  EXPECT_EQ(model.SelectedPaleteNumber, 2);
+  EXPECT_EQ(model.PaleteItems.size(), before.PaleteItems.size());
+  EXPECT_EQ(model.ChartCells.size(), std::size_t(model.ChartWidth * model.ChartHeight));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedBuildTest,
+                         testing::Values(FailedBuildCase{"first picture", false},
+                                         FailedBuildCase{"after a chart", true}),
+                         test::BehaviourName());
 
 // A fault of a view is its own, not a picture the chart could not take.
 TEST(ChartSessionTest, AFaultOfAnObserverIsNotReportedAsABuildFailure) {
