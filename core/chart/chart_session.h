@@ -46,6 +46,20 @@ class ChartSession {
   void SetMatching(const MatchOptions& options);
   void MatchThreads();
 
+  // Palette number (from 1) `number` becomes the selected one; false, and nothing told, for a
+  // number outside the palette.
+  bool SelectPalete(int number);
+  // The colour of the cell at (column, row), both from 0, becomes the selected one; false
+  // outside the chart.
+  bool SelectPaleteOfCell(int column, int row);
+
+  // Recolours palette number `number` (from 1) everywhere: every pixel of WorkPicture and
+  // every cell of its old colour value (so also those of another entry of the same colour)
+  // take `newColor`, and so does the entry; counts, indexes, order and the selection stay.
+  // Then matches again. False, and nothing told, for a number outside the palette or a
+  // colour the entry already has.
+  bool ReplacePaleteColor(int number, ColorValue newColor);
+
  private:
   bool Build(ChartChanges alsoChanged, Messenger& messenger);
   // False for an empty palette, which leaves the texts as they were.
