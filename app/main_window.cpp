@@ -35,9 +35,12 @@
 #include "gui/qt_text_measurer.h"
 #include "gui/skinned_button.h"
 #include "gui/status_panels.h"
+#include "views/form_preview.h"
 #include "views/grid_pane.h"
 #include "views/palete_pane.h"
 #include "views/picture_view.h"
+#include "views/preview_box.h"
+#include "views/preview_pane.h"
 
 namespace kanvista {
 namespace {
@@ -79,7 +82,7 @@ TForm1::TForm1(const WindowInputs& inputs)
     QtTextMeasurer measurer;
     LoadSymbolSet(symbols_, model_.ProgramFolder, measurer);
   }
-  // The stitch tiles are prepared here once the preview has landed.
+  // The 256 stitch tiles are made blank with the window (stitchTextures_).
 
   const QString folder = QString::fromStdString(model_.ProgramFolder);
   openDialogFileName = folder + QStringLiteral("Images/.");
@@ -220,9 +223,16 @@ void TForm1::WireButtons() {
   wire("Im09", &TForm1::Im09Click);
   connect(gridPane_, &GridPane::TogglesChanged, this, &TForm1::MatchingOptionsChanged);
   connect(paletePane_, &PaletePane::BrandChanged, this, &TForm1::MatchingOptionsChanged);
-  // Im06, Im07, Im08, Im19 and ButM01, ButM02 get their actions with the exports, printing
-  // and the palette strip; until then a click only releases the button.
-  for (const char* name : {"Im06", "Im07", "Im08", "Im19", "ButM01", "ButM02"}) {
+  connect(gridPane_, &GridPane::TogglesChanged, this, [this] {
+    previewPane_->SetBareTopLeft(gridPane_->Toggles().Has(ViewToggle::BareTopLeft));
+  });
+  connect(previewPane_, &PreviewPane::ReplaceColorRequested, paletePane_,
+          &PaletePane::ReplaceThroughDialog);
+  connect(previewPane_->PreviewWindow()->Box(), &PreviewBox::doubleClicked, paletePane_,
+          &PaletePane::ReplaceThroughDialog);
+  // Im07 and Im08 get their actions with the chart export and printing; until then a click
+  // only releases the button.
+  for (const char* name : {"Im07", "Im08"}) {
     SkinnedButton* button = Button(QString::fromLatin1(name));
     connect(button, &SkinnedButton::clicked, button, &SkinnedButton::ButtonRelease);
   }
@@ -407,7 +417,7 @@ void TForm1::FormClose() {
   SaveSettings();
   if (model_.ColorTableModified) SaveColorTable();
   FreeSymbolSet(symbols_);
-  // The stitch tiles are released here once the preview has landed.
+  // The stitch tiles are a few kilobytes and go with the window.
 }
 
 }  // namespace kanvista

@@ -37,6 +37,10 @@ PicturePane::PicturePane(ChartSession& session, const HoverWatch& watch) : sessi
   sbOriginal_ = MakeScrollBox("SB_Original", pbOriginal_, this);
   layout->addWidget(sbOriginal_, 1);
 
+  // One screen pixel a cell.
+  connect(pbOriginal_, &PictureView::pressed, this,
+          [this](QPoint at) { session_.SelectPaleteOfCell(at.x(), at.y()); });
+
   watch(sbOriginal_->viewport(), true);
   watch(header, true);
   for (QLabel* label : header->findChildren<QLabel*>())
@@ -53,6 +57,9 @@ void PicturePane::ChartChanged(ChartChanges changes) {
     labelImageVW_->setText(QString::number(model.ChartWidth));
     labelImageVH_->setText(QString::number(model.ChartHeight));
   }
+  // A replaced colour recolours the picture in place; the scrolling stays.
+  if (changes.Has(ChartChange::Colors) && !changes.Has(ChartChange::Picture))
+    pbOriginal_->SetPicture(model.WorkPicture);
   if (changes.Has(ChartChange::Cells)) pbOriginal_->update();
 }
 

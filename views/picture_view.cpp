@@ -1,5 +1,6 @@
 #include "views/picture_view.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -23,6 +24,11 @@ void PictureView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect() & picture_.rect();
   painter.drawImage(area.topLeft(), picture_, area);
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event) {
+  emit pressed(event->position().toPoint());
+  QWidget::mousePressEvent(event);
 }
 
 }  // namespace kanvista

@@ -18,8 +18,13 @@ class PictureView : public QWidget {
   void SetPicture(const Raster& picture);
   const QImage& Picture() const { return picture_; }
 
+ signals:
+  // A mouse button went down at `at`, in picture pixels.
+  void pressed(QPoint at);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   QImage picture_;

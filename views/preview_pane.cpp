@@ -4,10 +4,16 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 
+#include "core/base/messenger.h"
 #include "core/chart/chart_build.h"
+#include "core/render/cell_geometry.h"
 #include "gui/skinned_button.h"
+#include "views/form_preview.h"
+#include "views/preview_box.h"
+#include "views/preview_zoom.h"
 
 namespace kanvista {
 namespace {
@@ -16,8 +22,9 @@ const QColor kAttentionRed(255, 0, 0);
 
 }  // namespace
 
-PreviewPane::PreviewPane(ChartSession& session, ButtonFaces& faces, const HoverWatch& watch)
-    : session_(session) {
+PreviewPane::PreviewPane(ChartSession& session, StitchTextures& textures, ButtonFaces& faces,
+                         const HoverWatch& watch)
+    : session_(session), textures_(textures) {
   setObjectName(QStringLiteral("P_Preview"));
   setMinimumWidth(260);
   QVBoxLayout* layout = Column(this);
@@ -25,14 +32,12 @@ PreviewPane::PreviewPane(ChartSession& session, ButtonFaces& faces, const HoverW
   QWidget* header = MakePanel("Panel10", this);
   header->setFixedHeight(33);
   QHBoxLayout* headerLayout = Row(header, 4, 4);
-  cbPreview_ = MakeList("CB_Preview",
-                        {QStringLiteral("20%"), QStringLiteral("50%"), QStringLiteral("75%"),
-                         QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%"),
-                         QStringLiteral("500%"), QStringLiteral("1000%")},
-                        3, header);
+  cbPreview_ = MakeList("CB_Preview", PreviewZoomItems(), 3, header);
   headerLayout->addWidget(cbPreview_);
-  headerLayout->addWidget(new SkinnedButton(faces, 6, header));
-  headerLayout->addWidget(new SkinnedButton(faces, 19, header));
+  im06_ = new SkinnedButton(faces, 6, header);
+  im19_ = new SkinnedButton(faces, 19, header);
+  headerLayout->addWidget(im06_);
+  headerLayout->addWidget(im19_);
   headerLayout->addStretch(1);
   headerLayout->addWidget(
       MakeLabel("Label4", QStringLiteral("Размеры готового изображения в см.:"), header));
@@ -46,9 +51,9 @@ PreviewPane::PreviewPane(ChartSession& session, ButtonFaces& faces, const HoverW
 
   QWidget* body = new QWidget(this);
   QHBoxLayout* bodyLayout = Row(body);
-  auto* pbPreview = MakePanel("PB_Preview");
-  pbPreview->resize(0, 0);
-  sbPreview_ = MakeScrollBox("SB_Preview", pbPreview, body);
+  pbPreview_ = new PreviewBox(session_.Model(), textures_);
+  pbPreview_->setObjectName(QStringLiteral("PB_Preview"));
+  sbPreview_ = MakeScrollBox("SB_Preview", pbPreview_, body);
   bodyLayout->addWidget(sbPreview_, 1);
 
   panelTrackBarW_ = MakePanel("PanelTrackBarW", body);
@@ -59,29 +64,88 @@ PreviewPane::PreviewPane(ChartSession& session, ButtonFaces& faces, const HoverW
   panelTrackBarW_->setPalette(red);
   trackBarW_ = new QSlider(Qt::Vertical, panelTrackBarW_);
   trackBarW_->setObjectName(QStringLiteral("TrackBarW"));
-  trackBarW_->setRange(0, 10);
-  trackBarW_->setValue(7);
+  trackBarW_->setRange(kMinStitchThickness, kMaxStitchThickness);
+  trackBarW_->setValue(kDefaultStitchThickness);
   trackBarW_->setTickPosition(QSlider::TicksBothSides);
   Row(panelTrackBarW_, 2)->addWidget(trackBarW_);
   bodyLayout->addWidget(panelTrackBarW_);
   layout->addWidget(body, 1);
 
+  formPreview_ =
+      new TFormPreview(session_.Model(), textures_, session_.Settings().KoeffWHCells, this);
+
   watch(sbPreview_->viewport(), true);
   watch(header, true);
   for (const char* name : {"Label4", "Label6", "Label8", "LabelListW", "LabelListH"})
     watch(header->findChild<QLabel*>(QString::fromLatin1(name)), true);
+
+  connect(cbPreview_, &QComboBox::currentIndexChanged, this, [this] { UpdatePreviewZoom(true); });
+  connect(trackBarW_, &QSlider::valueChanged, this, &PreviewPane::TrackBarWChange);
+  connect(pbPreview_, &PreviewBox::pressed, this, [this](QPoint at) {
+    const int ps = pbPreview_->CellPixels();
+    if (ps > 0 && at.x() >= 0 && at.y() >= 0) session_.SelectPaleteOfCell(at.x() / ps, at.y() / ps);
+  });
+  connect(pbPreview_, &PreviewBox::doubleClicked, this, &PreviewPane::ReplaceColorRequested);
+  connect(im06_, &SkinnedButton::clicked, this, &PreviewPane::Im06Click);
+  connect(im19_, &SkinnedButton::clicked, this, &PreviewPane::Im19Click);
   session_.AddObserver(*this);
 }
 
-// Not yet here: the stitch tiles (MakeStitchTexture for each entry) and the preview zoom
-// (UpdatePreviewZoom) with the repaint of PB_Preview. They land with the preview.
 void PreviewPane::ChartChanged(ChartChanges changes) {
   if (changes.Has(ChartChange::Picture)) {
     sbPreview_->horizontalScrollBar()->setValue(0);
     sbPreview_->verticalScrollBar()->setValue(0);
   }
-  if (changes.Has(ChartChange::Cells) || changes.Has(ChartChange::Settings)) ShowFinishedSize();
+  // A build, a recalculation and a colour replacement remake the tiles they touch; remaking
+  // all of them costs well under a millisecond.
+  if (changes.Has(ChartChange::Palete))
+    MakeStitchTextures(textures_, session_.Model().PaleteItems, StitchThickness());
+  if (changes.Has(ChartChange::Cells) || changes.Has(ChartChange::Settings)) {
+    ShowFinishedSize();
+    formPreview_->SetKoeffWHCells(session_.Settings().KoeffWHCells);
+    UpdatePreviewZoom(false);
+  }
+  if (changes.Has(ChartChange::Palete) || changes.Has(ChartChange::Cells)) {
+    pbPreview_->update();
+    formPreview_->Box()->update();
+  }
 }
+
+void PreviewPane::UpdatePreviewZoom(bool warn) {
+  const ChartModel& model = session_.Model();
+  if (model.WorkPicture.Empty()) {
+    if (warn) CheckChartLoaded(model, UserMessenger());
+    return;
+  }
+  pbPreview_->SetCellPixels(CellPixelsForZoom(ZoomPercentOfText(cbPreview_->currentText()),
+                                              session_.Settings().KoeffWHCells));
+  PlacePreviewBox(sbPreview_);
+}
+
+int PreviewPane::PreviewCellSize() const { return pbPreview_->CellPixels(); }
+
+void PreviewPane::SetBareTopLeft(bool bare) {
+  bareTopLeft_ = bare;
+  pbPreview_->SetBareTopLeft(bare);
+  formPreview_->SetBareTopLeft(bare);
+}
+
+int PreviewPane::StitchThickness() const { return trackBarW_->value(); }
+
+void PreviewPane::TrackBarWChange() {
+  MakeStitchTextures(textures_, session_.Model().PaleteItems, StitchThickness());
+  pbPreview_->update();
+  if (!TrackBarWMoved()) SetTrackBarWMoved(true);
+}
+
+void PreviewPane::Im19Click() {
+  im19_->ButtonRelease();
+  formPreview_->SetKoeffWHCells(session_.Settings().KoeffWHCells);
+  formPreview_->UpdatePreview2Zoom();
+  formPreview_->exec();
+}
+
+void PreviewPane::Im06Click() { im06_->ButtonRelease(); }
 
 void PreviewPane::ShowFinishedSize() {
   const ChartModel& model = session_.Model();
@@ -100,16 +164,30 @@ void PreviewPane::SetTrackBarWMoved(bool moved) {
   panelTrackBarW_->setPalette(colours);
 }
 
-void PreviewPane::CollectLayout(MainWindowLayout& main) const {
+void PreviewPane::CollectLayout(MainWindowLayout& main, PreviewLayout& window) const {
   main.CB_Preview = cbPreview_->currentIndex();
   main.TrackBarW = trackBarW_->value();
   main.PanelTrackBarW = TrackBarWMoved();
+  if (!saveDialogFileName_.isEmpty()) main.SaveDial1 = saveDialogFileName_.toStdString();
+  formPreview_->CollectLayout(window);
 }
 
-void PreviewPane::ApplyLayout(const MainWindowLayout& main) {
-  cbPreview_->setCurrentIndex(main.CB_Preview);
-  trackBarW_->setValue(main.TrackBarW);
+// Loading the layout is no use of the slider, and no change of the zoom by the user.
+void PreviewPane::ApplyLayout(const MainWindowLayout& main, const PreviewLayout& window) {
+  {
+    const QSignalBlocker zoom(cbPreview_);
+    const QSignalBlocker slider(trackBarW_);
+    cbPreview_->setCurrentIndex(main.CB_Preview);
+    trackBarW_->setValue(main.TrackBarW);
+  }
   SetTrackBarWMoved(main.PanelTrackBarW);
+  saveDialogFileName_ = QString::fromStdString(main.SaveDial1);
+  {
+    const QSignalBlocker zoom(formPreview_->ZoomList());
+    formPreview_->ApplyLayout(window);
+  }
+  MakeStitchTextures(textures_, session_.Model().PaleteItems, StitchThickness());
+  UpdatePreviewZoom(false);
 }
 
 }  // namespace kanvista

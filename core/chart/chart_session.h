@@ -14,6 +14,8 @@ namespace kanvista {
 class Messenger;
 
 inline constexpr const char* kMsgChartBuildFailed = "Ошибка загрузки графического файла.";
+// Replacing a colour by its thread's when it has none.
+inline constexpr const char* kMsgNoSimilarThread = "В палитре цветов подобный оттенок не найден.";
 
 // The chart model with the steps that keep it whole: building a chart also matches its
 // threads, with the matching options held here. Each step tells the observers once, after it

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+#include "core/chart/chart_model.h"
+#include "core/render/preview_paint.h"
+#include "core/render/stitch_tiles.h"
+
+class QPainter;
+
+namespace kanvista {
+
+// The paint of both preview boxes: the cells that hold `area` (box pixels), each stitch tile
+// stretched to cellPixels + 1 by pixel replication. `tiles` keeps the stretched copies.
+void PaintPreviewBox(QPainter& painter, const QRect& area, const ChartModel& model,
+                     const StitchTextures& textures, PreviewTiles& tiles, int cellPixels,
+                     bool bareTopLeft);
+
+// A preview paint box, PB_Preview or PB_Preview2: cellPixels a cell, W x cellPixels by
+// H x cellPixels pixels. It tells of presses; the pane decides what they select.
+class PreviewBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  PreviewBox(const ChartModel& model, const StitchTextures& textures, QWidget* parent = nullptr);
+
+  int CellPixels() const { return cellPixels_; }
+  // Sizes the box to the chart at cellPixels a cell (0 x 0 without a chart).
+  void SetCellPixels(int cellPixels);
+  void SetBareTopLeft(bool bare);
+
+ signals:
+  void pressed(QPoint at);
+  void doubleClicked(QPoint at);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  const ChartModel& model_;
+  const StitchTextures& textures_;
+  PreviewTiles tiles_;
+  int cellPixels_ = 0;
+  bool bareTopLeft_ = false;
+};
+
+}  // namespace kanvista
