@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QScrollArea>
 
 #include "core/render/cell_geometry.h"
 #include "gui/widget_parts.h"
@@ -35,10 +34,11 @@ TFormPreview::TFormPreview(const ChartModel& model, const StitchTextures& textur
   barLayout->addStretch(1);
   layout->addWidget(bar);
 
-  pbPreview2_ = new PreviewBox(model_, textures);
-  pbPreview2_->setObjectName(QStringLiteral("PB_Preview2"));
-  sbPreview2_ = MakeScrollBox("SB_Preview2", pbPreview2_, this);
-  layout->addWidget(sbPreview2_, 1);
+  // The box places itself again whenever SB_Preview2 is resized.
+  pbPreview2_ = new PreviewBox(model_, textures, this);
+  pbPreview2_->setObjectName(QStringLiteral("SB_Preview2"));
+  pbPreview2_->viewport()->setObjectName(QStringLiteral("PB_Preview2"));
+  layout->addWidget(pbPreview2_, 1);
 
   connect(cbPreview2_, &QComboBox::currentIndexChanged, this, &TFormPreview::UpdatePreview2Zoom);
 }
@@ -47,17 +47,11 @@ void TFormPreview::UpdatePreview2Zoom() {
   const int cellPixels =
       CellPixelsForZoom(ZoomPercentOfText(cbPreview2_->currentText()), koeffWHCells_);
   pbPreview2_->SetCellPixels(cellPixels);
-  PlacePreviewBox(sbPreview2_);
 }
 
 void TFormPreview::SetBareTopLeft(bool bare) { pbPreview2_->SetBareTopLeft(bare); }
 
 int TFormPreview::Preview2CellSize() const { return pbPreview2_->CellPixels(); }
-
-void TFormPreview::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  PlacePreviewBox(sbPreview2_);
-}
 
 void TFormPreview::CollectLayout(PreviewLayout& layout) const {
   layout.CB_Preview2 = cbPreview2_->currentIndex();

@@ -7,7 +7,6 @@
 #include "settings/stored_layout.h"
 
 class QComboBox;
-class QScrollArea;
 
 namespace kanvista {
 
@@ -34,14 +33,10 @@ class TFormPreview : public QDialog {
   void CollectLayout(PreviewLayout& layout) const;
   void ApplyLayout(const PreviewLayout& layout);
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   const ChartModel& model_;
   int koeffWHCells_;
   QComboBox* cbPreview2_ = nullptr;
-  QScrollArea* sbPreview2_ = nullptr;
   PreviewBox* pbPreview2_ = nullptr;
 };
 

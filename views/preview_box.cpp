@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 
 namespace kanvista {
@@ -23,38 +22,35 @@ void PaintPreviewBox(QPainter& painter, const QRect& area, const ChartModel& mod
 }
 
 PreviewBox::PreviewBox(const ChartModel& model, const StitchTextures& textures, QWidget* parent)
-    : QWidget(parent), model_(model), textures_(textures) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  resize(0, 0);
-}
+    : PaintBoxView(parent), model_(model), textures_(textures) {}
 
+// The size is set, and the box placed again, only when it differs.
 void PreviewBox::SetCellPixels(int cellPixels) {
   cellPixels_ = cellPixels;
-  const QSize size(model_.ChartWidth * cellPixels, model_.ChartHeight * cellPixels);
-  if (this->size() != size) resize(size);
-  update();
+  SetPaintBoxSize(QSize(model_.ChartWidth * cellPixels, model_.ChartHeight * cellPixels));
+  viewport()->update();
 }
 
 void PreviewBox::SetBareTopLeft(bool bare) {
   if (bare == bareTopLeft_) return;
   bareTopLeft_ = bare;
-  update();
+  viewport()->update();
 }
 
-void PreviewBox::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  const QRect area = event->rect() & rect();
+void PreviewBox::PaintBox(QPainter& painter, const QRect& area) {
   painter.fillRect(area, Qt::white);
   PaintPreviewBox(painter, area, model_, textures_, tiles_, cellPixels_, bareTopLeft_);
 }
 
+// Presses off the paint box select nothing.
 void PreviewBox::mousePressEvent(QMouseEvent* event) {
-  emit pressed(event->position().toPoint());
-  QWidget::mousePressEvent(event);
+  const QPoint at = event->position().toPoint() - BoxOrigin();
+  if (QRect(QPoint(0, 0), PaintBoxSize()).contains(at)) emit pressed(at);
+  PaintBoxView::mousePressEvent(event);
 }
 
 void PreviewBox::mouseDoubleClickEvent(QMouseEvent* event) {
-  emit doubleClicked(event->position().toPoint());
+  emit doubleClicked(event->position().toPoint() - BoxOrigin());
 }
 
 }  // namespace kanvista

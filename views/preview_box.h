@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "views/paint_box_view.h"
 
 #include "core/chart/chart_model.h"
 #include "core/render/preview_paint.h"
@@ -16,9 +16,10 @@ void PaintPreviewBox(QPainter& painter, const QRect& area, const ChartModel& mod
                      const StitchTextures& textures, PreviewTiles& tiles, int cellPixels,
                      bool bareTopLeft);
 
-// A preview paint box, PB_Preview or PB_Preview2: cellPixels a cell, W x cellPixels by
-// H x cellPixels pixels. It tells of presses; the pane decides what they select.
-class PreviewBox : public QWidget {
+// A preview scroll box with its paint box, SB_Preview with PB_Preview or SB_Preview2 with
+// PB_Preview2 (the viewport): cellPixels a cell, W x cellPixels by H x cellPixels pixels. It
+// tells of presses on the paint box, in paint-box pixels; the pane decides what they select.
+class PreviewBox : public PaintBoxView {
   Q_OBJECT
 
  public:
@@ -34,7 +35,7 @@ class PreviewBox : public QWidget {
   void doubleClicked(QPoint at);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void PaintBox(QPainter& painter, const QRect& area) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 

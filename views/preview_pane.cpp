@@ -2,23 +2,54 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <QFileDialog>
+
+#include "core/base/atomic_file.h"
 #include "core/base/messenger.h"
 #include "core/chart/chart_build.h"
+#include "core/chart/picture_intake.h"
 #include "core/render/cell_geometry.h"
+#include "gui/busy_cursor.h"
 #include "gui/skinned_button.h"
 #include "views/form_preview.h"
 #include "views/preview_box.h"
+#include "views/preview_export.h"
 #include "views/preview_zoom.h"
 
 namespace kanvista {
 namespace {
 
 const QColor kAttentionRed(255, 0, 0);
+
+// The busy pointer while it lives, and the normal one back before any message.
+class BusyUntilMessage : public Messenger {
+ public:
+  explicit BusyUntilMessage(Messenger& messages) : messages_(messages) { SetBusyCursor(true); }
+  ~BusyUntilMessage() override { Normal(); }
+  void Warning(const std::string& text) override {
+    Normal();
+    messages_.Warning(text);
+  }
+  void Error(const std::string& text) override {
+    Normal();
+    messages_.Error(text);
+  }
+  bool Ask(const std::string& text) override {
+    Normal();
+    return messages_.Ask(text);
+  }
+
+ private:
+  void Normal() {
+    if (busy_) SetBusyCursor(false);
+    busy_ = false;
+  }
+  Messenger& messages_;
+  bool busy_ = true;
+};
 
 }  // namespace
 
@@ -51,10 +82,10 @@ PreviewPane::PreviewPane(ChartSession& session, StitchTextures& textures, Button
 
   QWidget* body = new QWidget(this);
   QHBoxLayout* bodyLayout = Row(body);
-  pbPreview_ = new PreviewBox(session_.Model(), textures_);
-  pbPreview_->setObjectName(QStringLiteral("PB_Preview"));
-  sbPreview_ = MakeScrollBox("SB_Preview", pbPreview_, body);
-  bodyLayout->addWidget(sbPreview_, 1);
+  pbPreview_ = new PreviewBox(session_.Model(), textures_, body);
+  pbPreview_->setObjectName(QStringLiteral("SB_Preview"));
+  pbPreview_->viewport()->setObjectName(QStringLiteral("PB_Preview"));
+  bodyLayout->addWidget(pbPreview_, 1);
 
   panelTrackBarW_ = MakePanel("PanelTrackBarW", body);
   panelTrackBarW_->setFixedWidth(36);
@@ -74,7 +105,8 @@ PreviewPane::PreviewPane(ChartSession& session, StitchTextures& textures, Button
   formPreview_ =
       new TFormPreview(session_.Model(), textures_, session_.Settings().KoeffWHCells, this);
 
-  watch(sbPreview_->viewport(), true);
+  // The pointer read-out over the paint box follows its PointerOverBox and PointerOffBox.
+  watch(pbPreview_->viewport(), false);
   watch(header, true);
   for (const char* name : {"Label4", "Label6", "Label8", "LabelListW", "LabelListH"})
     watch(header->findChild<QLabel*>(QString::fromLatin1(name)), true);
@@ -93,8 +125,7 @@ PreviewPane::PreviewPane(ChartSession& session, StitchTextures& textures, Button
 
 void PreviewPane::ChartChanged(ChartChanges changes) {
   if (changes.Has(ChartChange::Picture)) {
-    sbPreview_->horizontalScrollBar()->setValue(0);
-    sbPreview_->verticalScrollBar()->setValue(0);
+    pbPreview_->ScrollToOrigin();
   }
   // A build, a recalculation and a colour replacement remake the tiles they touch; remaking
   // all of them costs well under a millisecond.
@@ -106,8 +137,8 @@ void PreviewPane::ChartChanged(ChartChanges changes) {
     UpdatePreviewZoom(false);
   }
   if (changes.Has(ChartChange::Palete) || changes.Has(ChartChange::Cells)) {
-    pbPreview_->update();
-    formPreview_->Box()->update();
+    pbPreview_->viewport()->update();
+    formPreview_->Box()->viewport()->update();
   }
 }
 
@@ -119,7 +150,6 @@ void PreviewPane::UpdatePreviewZoom(bool warn) {
   }
   pbPreview_->SetCellPixels(CellPixelsForZoom(ZoomPercentOfText(cbPreview_->currentText()),
                                               session_.Settings().KoeffWHCells));
-  PlacePreviewBox(sbPreview_);
 }
 
 int PreviewPane::PreviewCellSize() const { return pbPreview_->CellPixels(); }
@@ -134,7 +164,7 @@ int PreviewPane::StitchThickness() const { return trackBarW_->value(); }
 
 void PreviewPane::TrackBarWChange() {
   MakeStitchTextures(textures_, session_.Model().PaleteItems, StitchThickness());
-  pbPreview_->update();
+  pbPreview_->viewport()->update();
   if (!TrackBarWMoved()) SetTrackBarWMoved(true);
 }
 
@@ -145,7 +175,36 @@ void PreviewPane::Im19Click() {
   formPreview_->exec();
 }
 
-void PreviewPane::Im06Click() { im06_->ButtonRelease(); }
+void PreviewPane::Im06Click() {
+  im06_->ButtonRelease();
+  if (!CheckChartLoaded(session_.Model(), UserMessenger())) return;
+  if (!savePictureDialog1_) {
+    savePictureDialog1_ = new QFileDialog(this, QStringLiteral("Экспорт рисунка"));
+    savePictureDialog1_->setObjectName(QStringLiteral("SavePictureDialog1"));
+    savePictureDialog1_->setOption(QFileDialog::DontUseNativeDialog);
+    savePictureDialog1_->setOption(QFileDialog::HideNameFilterDetails);
+    // The program asks its own overwrite question.
+    savePictureDialog1_->setOption(QFileDialog::DontConfirmOverwrite);
+    savePictureDialog1_->setAcceptMode(QFileDialog::AcceptSave);
+    savePictureDialog1_->setDefaultSuffix(QStringLiteral("bmp"));
+    savePictureDialog1_->setNameFilters({QStringLiteral("Bitmaps (*.bmp *.BMP)")});
+  }
+  const int slash = int(saveDialogFileName_.lastIndexOf(QLatin1Char('/')));
+  if (slash >= 0) savePictureDialog1_->setDirectory(saveDialogFileName_.left(slash));
+  if (savePictureDialog1_->exec() != QDialog::Accepted) return;
+  const QStringList chosen = savePictureDialog1_->selectedFiles();
+  if (chosen.isEmpty()) return;
+  saveDialogFileName_ = chosen.first();
+  ExportPreviewTo(saveDialogFileName_);
+}
+
+bool PreviewPane::ExportPreviewTo(const QString& fileName) {
+  const std::string path = fileName.toStdString();
+  if (FileExists(path) && !UserMessenger().Ask(MsgReplaceFile(path))) return false;
+  BusyUntilMessage messages(UserMessenger());
+  return ExportPreview(path, session_.Model(), textures_, PreviewCellSize(), bareTopLeft_,
+                       cbPreview_->currentText().toStdString(), messages);
+}
 
 void PreviewPane::ShowFinishedSize() {
   const ChartModel& model = session_.Model();

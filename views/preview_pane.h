@@ -11,7 +11,6 @@
 class QComboBox;
 class QFileDialog;
 class QLabel;
-class QScrollArea;
 class QSlider;
 
 namespace kanvista {
@@ -57,6 +56,8 @@ class PreviewPane : public QWidget, public ChartObserver {
 
   // Im06 and Im19.
   void Im06Click();
+  // Im06 after its dialog: the overwrite question, then the export with its messages.
+  bool ExportPreviewTo(const QString& fileName);
   void Im19Click();
 
  signals:
@@ -75,7 +76,6 @@ class PreviewPane : public QWidget, public ChartObserver {
   ChartSession& session_;
   StitchTextures& textures_;
   MessengerSource messenger_;
-  QScrollArea* sbPreview_ = nullptr;
   PreviewBox* pbPreview_ = nullptr;
   QComboBox* cbPreview_ = nullptr;
   QLabel* labelListW_ = nullptr;

@@ -1,8 +1,5 @@
 #include "views/preview_zoom.h"
 
-#include <QScrollArea>
-#include <QWidget>
-
 #include "core/render/cell_geometry.h"
 
 namespace kanvista {
@@ -13,15 +10,6 @@ QStringList PreviewZoomItems() {
   return items;
 }
 
-int ZoomPercentOfText(const QString& text) {
-  const QString number = text.size() > 2 ? text.left(text.size() - 1) : text;
-  bool whole = false;
-  const int percent = number.toInt(&whole);
-  return whole ? percent : 100;
-}
-
-void PlacePreviewBox(QScrollArea* scrollBox) {
-  if (QWidget* box = scrollBox->widget()) box->updateGeometry();
-}
+int ZoomPercentOfText(const QString& text) { return ZoomPercentFromText(text.toStdString()); }
 
 }  // namespace kanvista

@@ -32,4 +32,16 @@ int RunSymbols(const std::vector<std::string>& args, std::ostream& out, std::ost
 int RunSymbolsIn(const std::string& programFolder, const std::vector<std::string>& args,
                  std::ostream& out, std::ostream& err);
 
+// The preview export of a picture's chart, as Im06 writes it at a zoom of CB_Preview and a
+// position of the thickness slider.
+int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunPreviewIn(const std::string& programFolder, const std::vector<std::string>& args,
+                 std::ostream& out, std::ostream& err);
+
+// A palette colour of a picture's chart replaced by a given colour or by its thread's, and
+// the picture saved, as ButM01 or ButM02 and saving do.
+int RunReplace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunReplaceIn(const std::string& programFolder, const std::vector<std::string>& args,
+                 std::ostream& out, std::ostream& err);
+
 }  // namespace kanvista::cli

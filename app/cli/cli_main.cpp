@@ -15,6 +15,11 @@ const std::vector<Command>& Commands() {
        "chart PICTURE [--palette P] [--colors N] [--dither D] [--brand B] [--exclude-top-left]",
        RunChart},
       {"symbols", "symbols -o DIR [--emf]", RunSymbols},
+      {"preview",
+       "preview PICTURE -o OUT.bmp [--zoom TEXT] [--koeff N] [--thickness 0..10] "
+       "[--exclude-top-left]",
+       RunPreview},
+      {"replace", "replace PICTURE --entry N --color R,G,B|--thread -o OUT.bmp", RunReplace},
   };
   return commands;
 }

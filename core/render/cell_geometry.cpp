@@ -1,11 +1,20 @@
 #include "core/render/cell_geometry.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace kanvista {
 
 int CellPixelsForZoom(int zoomPercent, int koeffWHCells) {
   return std::clamp(zoomPercent * koeffWHCells / 100, kMinCellPixels, kMaxCellPixels);
+}
+
+int ZoomPercentFromText(std::string_view text) {
+  if (text.size() > 2) text.remove_suffix(1);
+  int percent = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), percent);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return 100;
+  return percent;
 }
 
 std::optional<int> GridZoomPercent(int itemIndex) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 namespace kanvista {
 
@@ -17,6 +18,10 @@ inline constexpr int kMaxCellPixels = 50;
 
 // zoomPercent x koeffWHCells div 100, held within 2 to 50 pixels.
 int CellPixelsForZoom(int zoomPercent, int koeffWHCells);
+
+// A zoom list's text as a percentage: the last character (the "%") dropped when the text is
+// longer than two characters, and 100 for what is then not a whole number.
+int ZoomPercentFromText(std::string_view text);
 
 // The zoom of a list item, or nothing for an index outside the list.
 std::optional<int> GridZoomPercent(int itemIndex);

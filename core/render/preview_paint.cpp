@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include "core/render/chart_drawing.h"
 
 namespace kanvista {
 namespace {
@@ -49,22 +52,27 @@ void PaintPreview(const PreviewTarget& target, const PreviewChart& chart,
   const int top = std::max(target.area.top, 0);
   const int bottom = std::min(target.area.bottom, whole.height);
   if (left >= right || top >= bottom) return;
+  // The cells of the grid's visible range; each pixel shows the last cell drawn over it, its
+  // own cell, or for the outline pixel after the last row or column the last cell.
+  const std::optional<VisibleCells> visible =
+      VisibleCellRange({left, top, right, bottom}, ps, chart.width, chart.height);
+  if (!visible) return;
+  const int firstColumn = visible->window.firstColumn;
+  const int lastColumn = visible->window.lastColumn;
   const std::uint8_t bareIndex = chart.cells[0].PaleteIndex;
-  // Each pixel shows the last cell drawn over it: its own cell, or for the outline pixel after
-  // the last row or column the last cell.
-  const int firstColumn = std::min(left / ps, chart.width - 1);
   for (int y = top; y < bottom; ++y) {
     const int row = std::min(y / ps, chart.height - 1);
     const int tileY = y - row * ps;
     PreviewPixel* out =
         target.pixels + std::ptrdiff_t(y - target.area.top) * target.stride - target.area.left;
     const TChartCell* cells = chart.cells.data() + std::size_t(row) * std::size_t(chart.width);
-    for (int column = firstColumn; column < chart.width; ++column) {
+    for (int column = firstColumn; column <= lastColumn; ++column) {
       const int x0 = column * ps;
       if (x0 >= right) break;
       const int x1 = column == chart.width - 1 ? x0 + ps + 1 : x0 + ps;
       const int from = std::max(x0, left);
       const int to = std::min(x1, right);
+      if (to <= from) continue;
       const std::uint8_t index = cells[column].PaleteIndex;
       const PreviewPixel* tileRow =
           (chart.bareTopLeft && index == bareIndex) || index >= tiles.Count()

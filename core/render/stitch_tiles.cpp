@@ -19,24 +19,26 @@ std::uint8_t ShadeChannel(std::uint8_t channel, int percent) {
 }
 
 // A line of `width` pixels (0 counts as 1) from (x0, y0) to (x1, y1) in pixel coordinates,
-// the start included and the end left out, clipped to the tile. A pixel belongs to it when its
-// centre lies within half the width of the line through the centres of the end pixels and
-// between the ends, so a 1-pixel diagonal is exactly the pixels it passes through.
+// the start included and the end left out, clipped to the tile. The width is counted across
+// the line's minor axis, as runs of whole pixels: a pixel belongs to the line when it lies
+// between the ends and its offset d from the line along that axis is in (-width/2, width/2],
+// so a 1-pixel diagonal is exactly the pixels it passes through and each further pixel of
+// width adds one parallel diagonal, alternately on either side.
 void DrawLine(Raster& tile, int x0, int y0, int x1, int y1, int width, ColorValue color) {
   const double half = std::max(width, 1) / 2.0;
   const double dx = x1 - x0;
   const double dy = y1 - y0;
   const double length2 = dx * dx + dy * dy;
-  if (length2 == 0) return;
-  const double length = std::sqrt(length2);
+  const double major = std::max(std::abs(dx), std::abs(dy));
+  if (major == 0) return;
   for (int y = 0; y < tile.height; ++y)
     for (int x = 0; x < tile.width; ++x) {
       const double px = x - x0;
       const double py = y - y0;
       const double along = (px * dx + py * dy) / length2;
       if (along < 0 || along >= 1) continue;
-      const double across = std::abs(px * dy - py * dx) / length;
-      if (across < half) tile.Set(x, y, color);
+      const double offset = (px * dy - py * dx) / major;
+      if (offset > -half && offset <= half) tile.Set(x, y, color);
     }
 }
 

@@ -58,5 +58,14 @@ TEST(ViewTogglesTest, StoredOrderAndButtonOrderNameTheSameSix) {
   EXPECT_EQ(ButtonIndexOf(kViewTogglesByStoredValue[0]), 1);  // SB1 is Im11
 }
 
+TEST(ZoomPercentFromTextTest, DropsThePercentSignAndTakesAnythingElseAsOneHundred) {
+  EXPECT_EQ(ZoomPercentFromText("500%"), 500);
+  EXPECT_EQ(ZoomPercentFromText("20%"), 20);
+  EXPECT_EQ(ZoomPercentFromText("75"), 75) << "two characters are kept whole";
+  EXPECT_EQ(ZoomPercentFromText("abc%"), 100);
+  EXPECT_EQ(ZoomPercentFromText(""), 100);
+  EXPECT_EQ(ZoomPercentFromText("1000"), 100) << "its last digit is taken for the sign: 100";
+}
+
 }  // namespace
 }  // namespace kanvista
