@@ -98,6 +98,10 @@ PreviewPane::PreviewPane(ChartSession& session, StitchTextures& textures, Button
   trackBarW_->setRange(kMinStitchThickness, kMaxStitchThickness);
   trackBarW_->setValue(kDefaultStitchThickness);
   trackBarW_->setTickPosition(QSlider::TicksBothSides);
+  // 0 at the top, thicker stitches further down; a press beside the handle moves it by 2.
+  trackBarW_->setInvertedAppearance(true);
+  trackBarW_->setInvertedControls(true);
+  trackBarW_->setPageStep(2);
   Row(panelTrackBarW_, 2)->addWidget(trackBarW_);
   bodyLayout->addWidget(panelTrackBarW_);
   layout->addWidget(body, 1);
