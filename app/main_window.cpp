@@ -223,8 +223,12 @@ void TForm1::WireButtons() {
   wire("Im09", &TForm1::Im09Click);
   connect(gridPane_, &GridPane::TogglesChanged, this, &TForm1::MatchingOptionsChanged);
   connect(paletePane_, &PaletePane::BrandChanged, this, &TForm1::MatchingOptionsChanged);
+  // A click on Im15 recomputes the preview zoom (warning when no chart is loaded) and repaints.
   connect(gridPane_, &GridPane::TogglesChanged, this, [this] {
-    previewPane_->SetBareTopLeft(gridPane_->Toggles().Has(ViewToggle::BareTopLeft));
+    const bool bare = gridPane_->Toggles().Has(ViewToggle::BareTopLeft);
+    if (bare == previewPane_->BareTopLeft()) return;
+    previewPane_->SetBareTopLeft(bare);
+    previewPane_->UpdatePreviewZoom(true);
   });
   connect(previewPane_, &PreviewPane::ReplaceColorRequested, paletePane_,
           &PaletePane::ReplaceThroughDialog);

@@ -44,6 +44,7 @@ class PreviewPane : public QWidget, public ChartObserver {
   int PreviewCellSize() const;
   // The toggle Im15: the top-left cell's colour as bare canvas, in both preview boxes.
   void SetBareTopLeft(bool bare);
+  bool BareTopLeft() const { return bareTopLeft_; }
   int StitchThickness() const;
 
   PreviewBox* Box() const { return pbPreview_; }
