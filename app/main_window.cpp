@@ -220,9 +220,16 @@ void TForm1::WireButtons() {
   wire("Im09", &TForm1::Im09Click);
   connect(gridPane_, &GridPane::TogglesChanged, this, &TForm1::MatchingOptionsChanged);
   connect(paletePane_, &PaletePane::BrandChanged, this, &TForm1::MatchingOptionsChanged);
-  // Im06, Im07, Im08, Im19 and ButM01, ButM02 get their actions with the exports, printing
-  // and the palette strip; until then a click only releases the button.
-  for (const char* name : {"Im06", "Im07", "Im08", "Im19", "ButM01", "ButM02"}) {
+  connect(gridPane_, &GridPane::ReadOut, this, [this](const QString& column, const QString& row) {
+    statusBar1_->SetPanelText(0, column);
+    statusBar1_->SetPanelText(1, row);
+  });
+  gridPane_->WatchAnimationLabels(findChild<QWidget*>(QStringLiteral("LabelImageV_H")),
+                                  findChild<QWidget*>(QStringLiteral("LabelListH")));
+  // Im06, Im08, Im19 and ButM01, ButM02 get their actions with the preview export, printing
+  // and the palette strip; until then a click only releases the button. Im07 is the grid
+  // pane's.
+  for (const char* name : {"Im06", "Im08", "Im19", "ButM01", "ButM02"}) {
     SkinnedButton* button = Button(QString::fromLatin1(name));
     connect(button, &SkinnedButton::clicked, button, &SkinnedButton::ButtonRelease);
   }
