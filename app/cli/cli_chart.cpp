@@ -78,27 +78,6 @@ std::optional<ChartRequest> ParseChartArgs(const std::vector<std::string>& args,
   return request;
 }
 
-// The reduction dialog closed with the choices of the command line.
-class ChoicesReducer : public PictureReducer {
- public:
-  ChoicesReducer(const ReductionChoices& choices, std::ostream& err)
-      : choices_(choices), err_(err) {}
-
-  std::optional<Raster> ReduceColors(const Raster& source) override {
-    IndexedPicture reduced;
-    const ReductionStatus status = ReducePicture(source, choices_, reduced);
-    if (status != ReductionStatus::Ok) {
-      err_ << "kanvista-chart: " << ReductionStatusText(status) << '\n';
-      return std::nullopt;
-    }
-    return ToRaster(reduced);
-  }
-
- private:
-  ReductionChoices choices_;
-  std::ostream& err_;
-};
-
 void PrintRow(const PaleteTableRow& row, std::ostream& out) {
   for (std::size_t column = 0; column < row.size(); ++column)
     out << (column ? "\t" : "") << row[column];

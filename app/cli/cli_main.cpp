@@ -15,6 +15,10 @@ const std::vector<Command>& Commands() {
        "chart PICTURE [--palette P] [--colors N] [--dither D] [--brand B] [--exclude-top-left]",
        RunChart},
       {"symbols", "symbols -o DIR [--emf]", RunSymbols},
+      {"grid",
+       "grid PICTURE -o OUT.bmp [--zoom TEXT] [--koeff N] [--off LIST] [--exclude-top-left] "
+       "[--palette P] [--colors N] [--dither D]",
+       RunGrid},
   };
   return commands;
 }
