@@ -105,6 +105,7 @@ void TForm1::BuildLayout() {
 
   splitter1_->addWidget(splitter3_);
   paletePane_ = new PaletePane(session_, faces_, watch);
+  paletePane_->SetSymbols(&symbols_);
   splitter1_->addWidget(paletePane_);
   splitter1_->setStretchFactor(0, 1);
   splitter1_->setStretchFactor(1, 0);

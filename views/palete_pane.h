@@ -14,6 +14,8 @@ class QTableWidget;
 namespace kanvista {
 
 class ButtonFaces;
+class PaleteTableDelegate;
+struct SymbolSet;
 class StatusPanels;
 
 // The palette pane P_PaleteTable: the palette table SG_PaleteTable and, beside it, the thread
@@ -25,6 +27,9 @@ class PaletePane : public QWidget, public ChartObserver {
   PaletePane(ChartSession& session, ButtonFaces& faces, const HoverWatch& watch);
 
   void ChartChanged(ChartChanges changes) override;
+
+  // The symbols of the table's column "Символ".
+  void SetSymbols(const SymbolSet* symbols);
 
   // The selected index of CB_VidNitka.
   int BrandIndex() const;
@@ -42,6 +47,7 @@ class PaletePane : public QWidget, public ChartObserver {
   ChartSession& session_;
   QScrollArea* scrollBoxPalete_ = nullptr;
   QTableWidget* sgPaleteTable_ = nullptr;
+  PaleteTableDelegate* delegate_ = nullptr;
   QComboBox* cbVidNitka_ = nullptr;
   QLabel* labelPaleteColors_ = nullptr;
   QLabel* imageTekSxCombo_ = nullptr;
