@@ -37,6 +37,8 @@
 #include "gui/status_panels.h"
 #include "views/form_preview.h"
 #include "views/grid_pane.h"
+#include "views/grid_view.h"
+#include "views/paint_box_presses.h"
 #include "views/palete_pane.h"
 #include "views/picture_view.h"
 #include "views/preview_box.h"
@@ -234,9 +236,29 @@ void TForm1::WireButtons() {
           &PaletePane::ReplaceThroughDialog);
   connect(previewPane_->PreviewWindow()->Box(), &PreviewBox::doubleClicked, paletePane_,
           &PaletePane::ReplaceThroughDialog);
-  // Im07 and Im08 get their actions with the chart export and printing; until then a click
-  // only releases the button.
-  for (const char* name : {"Im07", "Im08"}) {
+  // A press on a grid cell selects its colour; a double click then opens the colour dialog.
+  WatchPaintBoxPresses(
+      gridPane_->Grid(),
+      [this](QPoint at) {
+        const int cellPixels = gridPane_->Grid().GridCellSize();
+        if (cellPixels > 0) session_.SelectPaleteOfCell(at.x() / cellPixels, at.y() / cellPixels);
+      },
+      [this] { paletePane_->ReplaceThroughDialog(); });
+
+  connect(gridPane_, &GridPane::ReadOut, this, [this](const QString& column, const QString& row) {
+    statusBar1_->SetPanelText(0, column);
+    statusBar1_->SetPanelText(1, row);
+  });
+  connect(previewPane_, &PreviewPane::ReadOut, this,
+          [this](const QString& column, const QString& row) {
+            statusBar1_->SetPanelText(0, column);
+            statusBar1_->SetPanelText(1, row);
+          });
+  gridPane_->WatchAnimationLabels(findChild<QWidget*>(QStringLiteral("LabelImageV_H")),
+                                  findChild<QWidget*>(QStringLiteral("LabelListH")));
+  // Im08 gets its action with printing; until then a click only releases the button. Im06,
+  // Im19 and Im07, ButM01, ButM02 are the panes'.
+  for (const char* name : {"Im08"}) {
     SkinnedButton* button = Button(QString::fromLatin1(name));
     connect(button, &SkinnedButton::clicked, button, &SkinnedButton::ButtonRelease);
   }

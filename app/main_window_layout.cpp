@@ -98,7 +98,8 @@ void TForm1::BuildLayout() {
   splitter2_->setSizes({250, 675 - 4});
 
   splitter3_->addWidget(panel01);
-  gridPane_ = new GridPane(session_, faces_, watch);
+  gridPane_ = new GridPane(
+      session_, symbols_, [this]() -> Messenger& { return *messenger_; }, faces_, watch);
   splitter3_->addWidget(gridPane_);
   splitter3_->setStretchFactor(0, 0);
   splitter3_->setStretchFactor(1, 1);

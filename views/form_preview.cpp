@@ -45,7 +45,7 @@ TFormPreview::TFormPreview(const ChartModel& model, const StitchTextures& textur
 
 void TFormPreview::UpdatePreview2Zoom() {
   const int cellPixels =
-      CellPixelsForZoom(ZoomPercentOfText(cbPreview2_->currentText()), koeffWHCells_);
+      CellPixelsForZoom(ZoomPercentOfText(cbPreview2_->currentText().toStdString()), koeffWHCells_);
   pbPreview2_->SetCellPixels(cellPixels);
 }
 

@@ -17,6 +17,7 @@
 #include "gui/skinned_button.h"
 #include "gui/status_panels.h"
 #include "views/palete_strip.h"
+#include "views/palete_table_drawing.h"
 #include "views/symbol_set.h"
 
 namespace kanvista {
@@ -29,6 +30,13 @@ PaletePane::PaletePane(ChartSession& session, ButtonFaces& faces, const HoverWat
 
   sgPaleteTable_ = new QTableWidget(0, 12, this);
   sgPaleteTable_->setObjectName(QStringLiteral("SG_PaleteTable"));
+  // Every cell is drawn by the table's own rules, the header row too.
+  sgPaleteTable_->setHorizontalHeader(new PaleteHeaderView(sgPaleteTable_));
+  sgPaleteTable_->horizontalHeader()->setFixedHeight(19);
+  delegate_ = new PaleteTableDelegate(sgPaleteTable_);
+  sgPaleteTable_->setItemDelegate(delegate_);
+  sgPaleteTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+  sgPaleteTable_->setSelectionBehavior(QAbstractItemView::SelectItems);
   sgPaleteTable_->setHorizontalHeaderLabels(
       {QStringLiteral("№"), QStringLiteral("Оригинал"), QStringLiteral("Символ"),
        QStringLiteral("DMC"), QStringLiteral("цв.DMC"), QStringLiteral("Color name"),
@@ -109,6 +117,12 @@ PaletePane::PaletePane(ChartSession& session, ButtonFaces& faces, const HoverWat
   connect(butM01_, &SkinnedButton::clicked, this, &PaletePane::ButM01Click);
   connect(butM02_, &SkinnedButton::clicked, this, &PaletePane::ButM02Click);
   session_.AddObserver(*this);
+}
+
+void PaletePane::SetSymbols(const SymbolSet* symbols) {
+  symbols_ = symbols;
+  delegate_->SetSymbols(symbols);
+  sgPaleteTable_->viewport()->update();
 }
 
 int PaletePane::BrandIndex() const { return cbVidNitka_->currentIndex(); }

@@ -19,6 +19,7 @@ namespace kanvista {
 class ButtonFaces;
 class Messenger;
 class PaleteStrip;
+class PaleteTableDelegate;
 class SkinnedButton;
 class StatusPanels;
 struct SymbolSet;
@@ -36,7 +37,8 @@ class PaletePane : public QWidget, public ChartObserver {
   // Where the warnings go, and the symbols ImageTekSxCombo shows; both live as long as the
   // main window.
   void SetMessenger(std::function<Messenger&()> messenger) { messenger_ = std::move(messenger); }
-  void SetSymbols(const SymbolSet* symbols) { symbols_ = symbols; }
+  // The symbols of the table's column "Символ" and of ImageTekSxCombo.
+  void SetSymbols(const SymbolSet* symbols);
 
   // ButM01 and every double click on the strip, the preview and the grid: the selected
   // colour replaced by one picked in ColorDialogPalete.
@@ -67,6 +69,7 @@ class PaletePane : public QWidget, public ChartObserver {
   ChartSession& session_;
   QScrollArea* scrollBoxPalete_ = nullptr;
   QTableWidget* sgPaleteTable_ = nullptr;
+  PaleteTableDelegate* delegate_ = nullptr;
   QComboBox* cbVidNitka_ = nullptr;
   QLabel* labelPaleteColors_ = nullptr;
   QLabel* imageTekSxCombo_ = nullptr;

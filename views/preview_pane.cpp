@@ -109,8 +109,14 @@ PreviewPane::PreviewPane(ChartSession& session, StitchTextures& textures, Button
   formPreview_ =
       new TFormPreview(session_.Model(), textures_, session_.Settings().KoeffWHCells, this);
 
-  // The pointer read-out over the paint box follows its PointerOverBox and PointerOffBox.
-  watch(pbPreview_->viewport(), false);
+  // Every move blanks the read-out first; over the paint box it then shows the cell.
+  watch(pbPreview_->viewport(), true);
+  connect(pbPreview_, &PaintBoxView::PointerOverBox, this, [this](QPoint at) {
+    const ChartModel& model = session_.Model();
+    if (const auto readOut =
+            ReadOutAt(at.x(), at.y(), PreviewCellSize(), model.ChartWidth, model.ChartHeight))
+      emit ReadOut(QString::fromStdString(readOut->column), QString::fromStdString(readOut->row));
+  });
   watch(header, true);
   for (const char* name : {"Label4", "Label6", "Label8", "LabelListW", "LabelListH"})
     watch(header->findChild<QLabel*>(QString::fromLatin1(name)), true);
@@ -152,8 +158,9 @@ void PreviewPane::UpdatePreviewZoom(bool warn) {
     if (warn) CheckChartLoaded(model, UserMessenger());
     return;
   }
-  pbPreview_->SetCellPixels(CellPixelsForZoom(ZoomPercentOfText(cbPreview_->currentText()),
-                                              session_.Settings().KoeffWHCells));
+  pbPreview_->SetCellPixels(
+      CellPixelsForZoom(ZoomPercentOfText(cbPreview_->currentText().toStdString()),
+                        session_.Settings().KoeffWHCells));
 }
 
 int PreviewPane::PreviewCellSize() const { return pbPreview_->CellPixels(); }

@@ -64,6 +64,8 @@ class PreviewPane : public QWidget, public ChartObserver {
  signals:
   // A double click on the preview: replace the selected colour through the colour dialog.
   void ReplaceColorRequested();
+  // The pointer read-out of the cell under the pointer: column and row, " " outside the chart.
+  void ReadOut(const QString& column, const QString& row);
 
  private:
   void TrackBarWChange();

@@ -10,6 +10,4 @@ QStringList PreviewZoomItems() {
   return items;
 }
 
-int ZoomPercentOfText(const QString& text) { return ZoomPercentFromText(text.toStdString()); }
-
 }  // namespace kanvista

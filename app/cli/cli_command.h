@@ -26,6 +26,12 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int RunChartIn(const std::string& programFolder, const std::vector<std::string>& args,
                std::ostream& out, std::ostream& err);
 
+// The chart export of a picture's chart: the grid at a zoom of CB_Setka with the toggles given,
+// as a BMP, as the program's Im07 writes it.
+int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunGridIn(const std::string& programFolder, const std::vector<std::string>& args,
+              std::ostream& out, std::ostream& err);
+
 // The 512 symbol pictures the program would use (those of the program folder's Symbols
 // folder, generated ones for the rest) written as 001B.wmf ... 256W.wmf, or .emf.
 int RunSymbols(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -20,6 +20,10 @@ const std::vector<Command>& Commands() {
        "[--exclude-top-left]",
        RunPreview},
       {"replace", "replace PICTURE --entry N --color R,G,B|--thread -o OUT.bmp", RunReplace},
+      {"grid",
+       "grid PICTURE -o OUT.bmp [--zoom TEXT] [--koeff N] [--off LIST] [--exclude-top-left] "
+       "[--palette P] [--colors N] [--dither D]",
+       RunGrid},
   };
   return commands;
 }

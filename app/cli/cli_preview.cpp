@@ -151,7 +151,7 @@ int RunPreviewIn(const std::string& programFolder, const std::vector<std::string
   if (!BuildCliChart(chart, programFolder, request, messenger, err)) return 1;
   StitchTextures textures;
   MakeStitchTextures(textures, chart.model.PaleteItems, thickness);
-  const int cellPixels = CellPixelsForZoom(ZoomPercentFromText(zoomText), koeff);
+  const int cellPixels = CellPixelsForZoom(ZoomPercentOfText(zoomText), koeff);
   if (!ExportPreview(request.output, chart.model, textures, cellPixels,
                      request.match.excludeTopLeftColor, zoomText, messenger))
     return 1;

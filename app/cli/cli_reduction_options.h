@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+#include <ostream>
+
 #include "core/chart/picture_intake.h"
 #include "core/reduction/color_reduction.h"
 
@@ -18,11 +21,12 @@ enum class OptionRead { Taken, NotThisOption, Bad };
 OptionRead ReadReductionOption(const std::vector<std::string>& args, std::size_t& i,
                                ReductionChoices& choices);
 
-// The reduction dialog closed with the choices of the command line; a failure is said on `err`.
+// The reduction dialog closed with the choices of the command line.
 class ChoicesReducer : public PictureReducer {
  public:
   ChoicesReducer(const ReductionChoices& choices, std::ostream& err)
       : choices_(choices), err_(err) {}
+
   std::optional<Raster> ReduceColors(const Raster& source) override;
 
  private:

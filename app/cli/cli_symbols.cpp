@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "cli_command.h"
+#include "cli_font_application.h"
 #include "core/base/program_folder.h"
 #include "core/codecs/metafile_writer.h"
 #include "gui/qt_text_measurer.h"
@@ -13,15 +14,6 @@ namespace kanvista::cli {
 namespace {
 
 constexpr const char* kSymbolsUsage = "usage: kanvista-chart symbols -o DIR [--emf]\n";
-
-// Fonts need an application object; without a display the offscreen platform serves.
-std::unique_ptr<QGuiApplication> FontApplication() {
-  if (QCoreApplication::instance()) return nullptr;
-  static int argc = 3;
-  static char name[] = "kanvista-chart", option[] = "-platform", platform[] = "offscreen";
-  static char* argv[] = {name, option, platform, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 }  // namespace
 
