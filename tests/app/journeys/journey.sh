@@ -9,7 +9,8 @@
 #   instead of the wizard, and cancelling it leaves an empty main window.
 # preview_photo: opens the photograph-like sample through the reduction dialog; the preview
 #   shows stitches, the slider thickens them and loses its red, a swatch press selects its
-#   colour, ButM02 replaces it by its thread's, the preview is exported, the zoom goes to
+#   colour, ButM02 replaces it by its thread's, a grid cell selects its colour, the preview is
+#   exported, the zoom goes to
 #   "500%" and the separate preview window opens. The places are those of the main window
 #   of a fresh start on this screen.
 set -euo pipefail
@@ -284,6 +285,17 @@ case $scenario in
     import -window root "$work/replaced.png"
     [ "$(compare -metric AE -crop "$strip_area" "$work/swatch.png" "$work/replaced.png" null: 2>&1 || true)" != 0 ] ||
       fail "the swatch did not change with the replacement"
+
+    # A press on a grid cell of the sky selects its colour: the highlight and the status bar
+    # leave the second swatch.
+    xdotool mousemove 40 440 click 1
+    sleep 0.7
+    shot grid-cell-selected
+    import -window root "$work/cell.png"
+    [ "$(compare -metric AE -crop "$status_area" "$work/replaced.png" "$work/cell.png" null: 2>&1 || true)" != 0 ] ||
+      fail "the palette status bar did not follow the grid cell"
+    [ "$(compare -metric AE -crop "$strip_area" "$work/replaced.png" "$work/cell.png" null: 2>&1 || true)" != 0 ] ||
+      fail "the strip's highlight did not follow the grid cell"
 
     # Im06: the preview export at 100 % (7-pixel cells) of the 240 x 180 photograph.
     xdotool mousemove 523 55 click 1
