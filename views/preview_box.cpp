@@ -7,18 +7,20 @@
 namespace kanvista {
 
 void PaintPreviewBox(QPainter& painter, const QRect& area, const ChartModel& model,
-                     const StitchTextures& textures, PreviewTiles& tiles, int cellPixels,
+                     const StitchTextures& textures, PreviewPaintCache& cache, int cellPixels,
                      bool bareTopLeft) {
   if (cellPixels <= 0 || model.ChartWidth <= 0 || model.ChartHeight <= 0 || area.isEmpty()) return;
-  tiles.Prepare(textures, model.PaleteItems.size(), cellPixels);
-  // One pixel per device pixel is left to the painter's scale on a scaled screen.
-  QImage image(area.size(), QImage::Format_RGB32);
-  image.fill(Qt::white);
+  cache.tiles.Prepare(textures, model.PaleteItems.size(), cellPixels);
+  // Every pixel of an area within the box belongs to a cell, so the image needs no clearing;
+  // it is kept, since a new one of a screen's size costs as much as the paint.
+  if (cache.pixels.width() < area.width() || cache.pixels.height() < area.height())
+    cache.pixels = QImage(area.size().expandedTo(cache.pixels.size()), QImage::Format_RGB32);
   const PictureRect box{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
-  PaintPreview({reinterpret_cast<PreviewPixel*>(image.bits()),
-                std::ptrdiff_t(image.bytesPerLine() / 4), box},
-               {model.ChartCells, model.ChartWidth, model.ChartHeight, bareTopLeft}, tiles);
-  painter.drawImage(area.topLeft(), image);
+  PaintPreview({reinterpret_cast<PreviewPixel*>(cache.pixels.bits()),
+                std::ptrdiff_t(cache.pixels.bytesPerLine() / 4), box},
+               {model.ChartCells, model.ChartWidth, model.ChartHeight, bareTopLeft}, cache.tiles);
+  // One pixel per device pixel is left to the painter's scale on a scaled screen.
+  painter.drawImage(area.topLeft(), cache.pixels, QRect(QPoint(0, 0), area.size()));
 }
 
 PreviewBox::PreviewBox(const ChartModel& model, const StitchTextures& textures, QWidget* parent)
@@ -38,8 +40,7 @@ void PreviewBox::SetBareTopLeft(bool bare) {
 }
 
 void PreviewBox::PaintBox(QPainter& painter, const QRect& area) {
-  painter.fillRect(area, Qt::white);
-  PaintPreviewBox(painter, area, model_, textures_, tiles_, cellPixels_, bareTopLeft_);
+  PaintPreviewBox(painter, area, model_, textures_, cache_, cellPixels_, bareTopLeft_);
 }
 
 // Presses off the paint box select nothing.

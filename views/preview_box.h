@@ -10,10 +10,17 @@ class QPainter;
 
 namespace kanvista {
 
-// The paint of both preview boxes: the cells that hold `area` (box pixels), each stitch tile
-// stretched to cellPixels + 1 by pixel replication. `tiles` keeps the stretched copies.
+// What a preview box keeps from paint to paint: the stretched tiles and the pixels of the
+// last area painted.
+struct PreviewPaintCache {
+  PreviewTiles tiles;
+  QImage pixels;
+};
+
+// The paint of both preview boxes: the cells that hold `area` (box pixels, within the box),
+// each stitch tile stretched to cellPixels + 1 by pixel replication.
 void PaintPreviewBox(QPainter& painter, const QRect& area, const ChartModel& model,
-                     const StitchTextures& textures, PreviewTiles& tiles, int cellPixels,
+                     const StitchTextures& textures, PreviewPaintCache& cache, int cellPixels,
                      bool bareTopLeft);
 
 // A preview scroll box with its paint box, SB_Preview with PB_Preview or SB_Preview2 with
@@ -42,7 +49,7 @@ class PreviewBox : public PaintBoxView {
  private:
   const ChartModel& model_;
   const StitchTextures& textures_;
-  PreviewTiles tiles_;
+  PreviewPaintCache cache_;
   int cellPixels_ = 0;
   bool bareTopLeft_ = false;
 };

@@ -72,12 +72,18 @@ StitchPenWidths StitchPenWidthsAt(int thickness) {
 void MakeStitchTexture(Raster& tile, ColorValue color, int thickness) {
   if (tile.width != kStitchTileSide || tile.height != kStitchTileSide)
     tile = Raster(kStitchTileSide, kStitchTileSide);
-  const Raster& canvas = CanvasTexture();
-  for (int y = 0; y < kStitchTileSide; ++y)
-    for (int x = 0; x < kStitchTileSide; ++x)
-      tile.Set(x, y,
-               canvas.At(x * kCanvasTextureSide / kStitchTileSide,
-                         y * kCanvasTextureSide / kStitchTileSide));
+  // The canvas stretched over the tile is the same for every colour.
+  static const Raster stretchedCanvas = [] {
+    const Raster& canvas = CanvasTexture();
+    Raster stretched(kStitchTileSide, kStitchTileSide);
+    for (int y = 0; y < kStitchTileSide; ++y)
+      for (int x = 0; x < kStitchTileSide; ++x)
+        stretched.Set(x, y,
+                      canvas.At(x * kCanvasTextureSide / kStitchTileSide,
+                                y * kCanvasTextureSide / kStitchTileSide));
+    return stretched;
+  }();
+  tile.rgb = stretchedCanvas.rgb;
   const StitchPenWidths pens = StitchPenWidthsAt(thickness);
   const ColorValue light = ShadeColour(color, 20);
   const ColorValue dark = ShadeColour(color, -20);

@@ -11,8 +11,8 @@
 
 #include "core/base/messenger.h"
 #include "core/chart/chart_session.h"
+#include "core/chart/chart_threads.h"
 #include "core/codecs/picture_codecs.h"
-#include "core/threads/color_table_file.h"
 #include "tools/bench/bench_data.h"
 #include "views/preview_box.h"
 
@@ -58,11 +58,11 @@ const QRect kViewport(2000, 2300, 1600, 1000);
 void PaintViewport(benchmark::State& state, Raster picture) {
   Chart chart(std::move(picture));
   QImage screen(kViewport.size(), QImage::Format_RGB32);
-  PreviewTiles tiles;
+  PreviewPaintCache cache;
   for (auto _ : state) {
     QPainter painter(&screen);
     painter.translate(-kViewport.topLeft());
-    PaintPreviewBox(painter, kViewport, chart.model, chart.textures, tiles, 7, false);
+    PaintPreviewBox(painter, kViewport, chart.model, chart.textures, cache, 7, false);
     painter.end();
     benchmark::DoNotOptimize(screen.constBits());
   }
@@ -72,7 +72,7 @@ void PaintViewport(benchmark::State& state, Raster picture) {
 void MoveSlider(benchmark::State& state, Raster picture) {
   Chart chart(std::move(picture));
   QImage screen(kViewport.size(), QImage::Format_RGB32);
-  PreviewTiles tiles;
+  PreviewPaintCache cache;
   int position = 0;
   for (auto _ : state) {
     position = (position + 1) % 11;
@@ -81,7 +81,7 @@ void MoveSlider(benchmark::State& state, Raster picture) {
       MakeStitchTexture(chart.textures, i, ColorValue(i * 65793u), position);
     QPainter painter(&screen);
     painter.translate(-kViewport.topLeft());
-    PaintPreviewBox(painter, kViewport, chart.model, chart.textures, tiles, 7, false);
+    PaintPreviewBox(painter, kViewport, chart.model, chart.textures, cache, 7, false);
     painter.end();
     benchmark::DoNotOptimize(screen.constBits());
   }
