@@ -114,7 +114,9 @@ PaleteStrip::PaleteStrip(const ChartModel& model, QWidget* parent)
   resize(kPaleteStripWidth, 0);
 }
 
+// Nothing changes while the palette is empty.
 void PaleteStrip::Refresh() {
+  if (model_.PaleteItems.empty()) return;
   const int height = PaleteStripHeight(int(model_.PaleteItems.size()));
   if (this->height() != height) resize(kPaleteStripWidth, height);
   update();

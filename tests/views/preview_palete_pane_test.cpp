@@ -16,6 +16,8 @@
 #include "views/form_preview.h"
 #include "views/palete_pane.h"
 #include "views/palete_strip.h"
+#include "views/picture_pane.h"
+#include "views/picture_view.h"
 #include "views/preview_box.h"
 #include "views/preview_export.h"
 #include "views/preview_pane.h"
@@ -240,6 +242,19 @@ TEST_F(PanesTest, TheSeparateWindowOpensEmptyWithoutAChartAndHasItsOwnZoom) {
   EXPECT_EQ(window->Preview2CellSize(), 35);
   EXPECT_EQ(window->Box()->PaintBoxSize(), QSize(140, 105));
   EXPECT_EQ(preview.PreviewCellSize(), 7) << "the pane keeps its own zoom";
+}
+
+TEST_F(PanesTest, ThePictureViewSelectsByPixelAndShowsAReplacementInPlace) {
+  PicturePane picture(session, watch);
+  Take(3, 1, {2});
+  PictureView* view = picture.findChild<PictureView*>(QStringLiteral("PB_Original"));
+  ASSERT_NE(view, nullptr);
+  Press(view, {2, 0});
+  const int black = NumberOf(kNearBlack);
+  EXPECT_EQ(model.SelectedPaleteNumber, black);
+  ASSERT_TRUE(session.ReplacePaleteColor(black, MakeColor(0, 0, 255)));
+  EXPECT_EQ(view->Picture().pixelColor(2, 0), QColor(0, 0, 255));
+  EXPECT_EQ(view->Picture().pixelColor(0, 0), QColor(200, 0, 0));
 }
 
 }  // namespace
