@@ -37,6 +37,7 @@
 #include "gui/status_panels.h"
 #include "views/grid_pane.h"
 #include "views/palete_pane.h"
+#include "views/picture_pane.h"
 #include "views/picture_view.h"
 
 namespace kanvista {
@@ -220,10 +221,12 @@ void TForm1::WireButtons() {
   wire("Im09", &TForm1::Im09Click);
   connect(gridPane_, &GridPane::TogglesChanged, this, &TForm1::MatchingOptionsChanged);
   connect(paletePane_, &PaletePane::BrandChanged, this, &TForm1::MatchingOptionsChanged);
-  connect(gridPane_, &GridPane::ReadOut, this, [this](const QString& column, const QString& row) {
+  const auto readOut = [this](const QString& column, const QString& row) {
     statusBar1_->SetPanelText(0, column);
     statusBar1_->SetPanelText(1, row);
-  });
+  };
+  connect(gridPane_, &GridPane::ReadOut, this, readOut);
+  connect(picturePane_, &PicturePane::ReadOut, this, readOut);
   gridPane_->WatchAnimationLabels(findChild<QWidget*>(QStringLiteral("LabelImageV_H")),
                                   findChild<QWidget*>(QStringLiteral("LabelListH")));
   // Im06, Im08, Im19 and ButM01, ButM02 get their actions with the preview export, printing
