@@ -40,6 +40,7 @@
 #include "views/grid_view.h"
 #include "views/paint_box_presses.h"
 #include "views/palete_pane.h"
+#include "views/picture_pane.h"
 #include "views/picture_view.h"
 #include "views/preview_box.h"
 #include "views/preview_pane.h"
@@ -245,15 +246,13 @@ void TForm1::WireButtons() {
       },
       [this] { paletePane_->ReplaceThroughDialog(); });
 
-  connect(gridPane_, &GridPane::ReadOut, this, [this](const QString& column, const QString& row) {
+  const auto readOut = [this](const QString& column, const QString& row) {
     statusBar1_->SetPanelText(0, column);
     statusBar1_->SetPanelText(1, row);
-  });
-  connect(previewPane_, &PreviewPane::ReadOut, this,
-          [this](const QString& column, const QString& row) {
-            statusBar1_->SetPanelText(0, column);
-            statusBar1_->SetPanelText(1, row);
-          });
+  };
+  connect(gridPane_, &GridPane::ReadOut, this, readOut);
+  connect(picturePane_, &PicturePane::ReadOut, this, readOut);
+  connect(previewPane_, &PreviewPane::ReadOut, this, readOut);
   gridPane_->WatchAnimationLabels(findChild<QWidget*>(QStringLiteral("LabelImageV_H")),
                                   findChild<QWidget*>(QStringLiteral("LabelListH")));
   // Im08 gets its action with printing; until then a click only releases the button. Im06,

@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "core/render/cell_geometry.h"
 #include "views/picture_view.h"
 
 namespace kanvista {
@@ -42,6 +43,13 @@ PicturePane::PicturePane(ChartSession& session, const HoverWatch& watch) : sessi
           [this](QPoint at) { session_.SelectPaleteOfCell(at.x(), at.y()); });
 
   watch(sbOriginal_->viewport(), true);
+  // Over the picture itself the hovers reset and the read-out follows the pointer.
+  watch(pbOriginal_, false);
+  connect(pbOriginal_, &PictureView::PointerAt, this, [this](QPoint at) {
+    const ChartModel& model = session_.Model();
+    if (const auto readOut = ReadOutAt(at.x(), at.y(), 1, model.ChartWidth, model.ChartHeight))
+      emit ReadOut(QString::fromStdString(readOut->column), QString::fromStdString(readOut->row));
+  });
   watch(header, true);
   for (QLabel* label : header->findChildren<QLabel*>())
     if (label != labelImageVW_) watch(label, true);

@@ -10,6 +10,7 @@ namespace kanvista {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
   resize(0, 0);
 }
 
@@ -29,6 +30,12 @@ void PictureView::paintEvent(QPaintEvent* event) {
 void PictureView::mousePressEvent(QMouseEvent* event) {
   emit pressed(event->position().toPoint());
   QWidget::mousePressEvent(event);
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+  emit PointerAt(event->position().toPoint());
+  // Taken here: passed on, the move would reach the scroll box, which blanks the read-out.
+  event->accept();
 }
 
 }  // namespace kanvista

@@ -21,10 +21,13 @@ class PictureView : public QWidget {
  signals:
   // A mouse button went down at `at`, in picture pixels.
   void pressed(QPoint at);
+  // The pointer moved over the picture, at this picture pixel.
+  void PointerAt(QPoint at);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   QImage picture_;
