@@ -16,10 +16,10 @@ constexpr std::size_t kBandPixels = std::size_t(4) << 20;
 }  // namespace
 
 std::string MsgPreviewExportTooLarge(const std::string& zoomText, int width, int height) {
-  return "Размеры экспортируемого файла слишком велики для обработки.\r\rПри текущем масштабе (" +
+  return "Размеры экспортируемого файла слишком велики для обработки.\n\nПри текущем масштабе (" +
          zoomText + ") размеры рисунка составляют " + std::to_string(width) + "х" +
          std::to_string(height) +
-         "пикселей.\r\rПопытайтесь повторить экспорт при меньшем масштабе предварительного "
+         "пикселей.\n\nПопытайтесь повторить экспорт при меньшем масштабе предварительного "
          "просмотра.";
 }
 
@@ -69,7 +69,7 @@ bool ExportPreview(const std::string& path, const ChartModel& model, const Stitc
     case PreviewExportResult::Failed:
       break;
   }
-  messenger.Error(kMsgPreviewExportFailed);
+  messenger.Error(kMsgExportFailed);
   return false;
 }
 

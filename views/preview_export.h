@@ -4,6 +4,7 @@
 
 #include "core/chart/chart_model.h"
 #include "core/render/stitch_tiles.h"
+#include "views/chart_export.h"  // kMsgExportFailed, the message of both exports
 
 namespace kanvista {
 
@@ -13,10 +14,8 @@ class Messenger;
 // the outline pixel of the last cells (W x cellPixels + 1 by H x cellPixels + 1), drawn and
 // written as a 24-bit BMP a band of rows at a time through a temporary file and a rename.
 
-inline constexpr const char* kMsgPreviewExportFailed = "Ошибка экспорта графического файла.";
-
 // The size warning of a preview too large for a BMP, quoting the zoom text ("1000%") and the
-// picture's size in pixels.
+// picture's size in pixels, in the words of the chart export's warning.
 std::string MsgPreviewExportTooLarge(const std::string& zoomText, int width, int height);
 
 enum class PreviewExportResult { Ok, TooLarge, Failed };

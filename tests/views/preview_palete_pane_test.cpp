@@ -228,7 +228,7 @@ TEST_F(PanesTest, AnExportThatCannotBeWrittenOrIsTooLargeSaysSo) {
   EXPECT_FALSE(fs::exists(folder / "big.bmp"));
   Zoom()->setCurrentIndex(0);
   EXPECT_FALSE(preview.ExportPreviewTo(QString::fromStdString(folder / "none/p.bmp")));
-  EXPECT_EQ(messages.Last(), kMsgPreviewExportFailed);
+  EXPECT_EQ(messages.Last(), kMsgExportFailed);
 }
 
 TEST_F(PanesTest, TheSeparateWindowOpensEmptyWithoutAChartAndHasItsOwnZoom) {
