@@ -37,9 +37,15 @@
 #include "gui/qt_text_measurer.h"
 #include "gui/skinned_button.h"
 #include "gui/status_panels.h"
+#include "views/form_preview.h"
 #include "views/grid_pane.h"
+#include "views/grid_view.h"
+#include "views/paint_box_presses.h"
 #include "views/palete_pane.h"
+#include "views/picture_pane.h"
 #include "views/picture_view.h"
+#include "views/preview_box.h"
+#include "views/preview_pane.h"
 
 namespace kanvista {
 namespace {
@@ -81,7 +87,7 @@ TForm1::TForm1(const WindowInputs& inputs)
     QtTextMeasurer measurer;
     LoadSymbolSet(symbols_, model_.ProgramFolder, measurer);
   }
-  // The stitch tiles are prepared here once the preview has landed.
+  // The 256 stitch tiles are made blank with the window (stitchTextures_).
 
   const QString folder = QString::fromStdString(model_.ProgramFolder);
   openDialogFileName = folder + QStringLiteral("Images/.");
@@ -238,9 +244,38 @@ void TForm1::WireButtons() {
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, button, &SkinnedButton::clicked);
   }
-  // Im06, Im07, Im08, Im19 and ButM01, ButM02 get their actions with the exports, printing
-  // and the palette strip; until then a click only releases the button.
-  for (const char* name : {"Im06", "Im07", "Im08", "Im19", "ButM01", "ButM02"}) {
+  // A click on Im15 recomputes the preview zoom (warning when no chart is loaded) and repaints.
+  connect(gridPane_, &GridPane::TogglesChanged, this, [this] {
+    const bool bare = gridPane_->Toggles().Has(ViewToggle::BareTopLeft);
+    if (bare == previewPane_->BareTopLeft()) return;
+    previewPane_->SetBareTopLeft(bare);
+    previewPane_->UpdatePreviewZoom(true);
+  });
+  connect(previewPane_, &PreviewPane::ReplaceColorRequested, paletePane_,
+          &PaletePane::ReplaceThroughDialog);
+  connect(previewPane_->PreviewWindow()->Box(), &PreviewBox::doubleClicked, paletePane_,
+          &PaletePane::ReplaceThroughDialog);
+  // A press on a grid cell selects its colour; a double click then opens the colour dialog.
+  WatchPaintBoxPresses(
+      gridPane_->Grid(),
+      [this](QPoint at) {
+        const int cellPixels = gridPane_->Grid().GridCellSize();
+        if (cellPixels > 0) session_.SelectPaleteOfCell(at.x() / cellPixels, at.y() / cellPixels);
+      },
+      [this] { paletePane_->ReplaceThroughDialog(); });
+
+  const auto readOut = [this](const QString& column, const QString& row) {
+    statusBar1_->SetPanelText(0, column);
+    statusBar1_->SetPanelText(1, row);
+  };
+  connect(gridPane_, &GridPane::ReadOut, this, readOut);
+  connect(picturePane_, &PicturePane::ReadOut, this, readOut);
+  connect(previewPane_, &PreviewPane::ReadOut, this, readOut);
+  gridPane_->WatchAnimationLabels(findChild<QWidget*>(QStringLiteral("LabelImageV_H")),
+                                  findChild<QWidget*>(QStringLiteral("LabelListH")));
+  // Im08 gets its action with printing; until then a click only releases the button. Im06,
+  // Im19 and Im07, ButM01, ButM02 are the panes'.
+  for (const char* name : {"Im08"}) {
     SkinnedButton* button = Button(QString::fromLatin1(name));
     connect(button, &SkinnedButton::clicked, button, &SkinnedButton::ButtonRelease);
   }
@@ -426,7 +461,7 @@ void TForm1::FormClose() {
   SaveSettings();
   if (model_.ColorTableModified) SaveColorTable();
   FreeSymbolSet(symbols_);
-  // The stitch tiles are released here once the preview has landed.
+  // The stitch tiles are a few kilobytes and go with the window.
 }
 
 }  // namespace kanvista

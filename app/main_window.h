@@ -13,6 +13,7 @@
 #include "core/chart/chart_session.h"
 #include "core/chart/chart_threads.h"
 #include "core/chart/picture_intake.h"
+#include "core/render/stitch_tiles.h"
 #include "core/threads/thread_matching.h"
 #include "gui/button_faces.h"
 #include "settings/stored_layout.h"
@@ -99,6 +100,9 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   void SetMessenger(Messenger* messenger);
   ButtonFaces& Faces() { return faces_; }
   const SymbolSet& Symbols() const { return symbols_; }
+  const StitchTextures& Tiles() const { return stitchTextures_; }
+  PreviewPane* Preview() const { return previewPane_; }
+  PaletePane* Palete() const { return paletePane_; }
   Clock::time_point StartTime() const { return startTime_; }
   void SetSplashMinimum(std::chrono::milliseconds minimum) { splashMinimum_ = minimum; }
   bool SplashShown() const { return splash_ != nullptr; }
@@ -184,6 +188,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   ChartSession session_{model_, settings_, this};
   ButtonFaces faces_;
   SymbolSet symbols_;
+  StitchTextures stitchTextures_;
   MessageBoxMessenger messageBoxes_{this};
   Messenger* messenger_ = &messageBoxes_;
   SettingsStore* settingsStore_ = nullptr;

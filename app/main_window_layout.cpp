@@ -89,7 +89,8 @@ void TForm1::BuildLayout() {
     ResetHoversOver(surface, blanksReadOut);
   };
   picturePane_ = new PicturePane(session_, watch);
-  previewPane_ = new PreviewPane(session_, faces_, watch);
+  previewPane_ = new PreviewPane(session_, stitchTextures_, faces_, watch);
+  previewPane_->SetMessenger([this]() -> Messenger& { return *messenger_; });
   splitter2_->addWidget(picturePane_);
   splitter2_->addWidget(previewPane_);
   splitter2_->setStretchFactor(0, 0);
@@ -97,13 +98,16 @@ void TForm1::BuildLayout() {
   splitter2_->setSizes({250, 675 - 4});
 
   splitter3_->addWidget(panel01);
-  gridPane_ = new GridPane(session_, faces_, watch);
+  gridPane_ = new GridPane(
+      session_, symbols_, [this]() -> Messenger& { return *messenger_; }, faces_, watch);
   splitter3_->addWidget(gridPane_);
   splitter3_->setStretchFactor(0, 0);
   splitter3_->setStretchFactor(1, 1);
 
   splitter1_->addWidget(splitter3_);
   paletePane_ = new PaletePane(session_, faces_, watch);
+  paletePane_->SetMessenger([this]() -> Messenger& { return *messenger_; });
+  paletePane_->SetSymbols(&symbols_);
   splitter1_->addWidget(paletePane_);
   splitter1_->setStretchFactor(0, 1);
   splitter1_->setStretchFactor(1, 0);

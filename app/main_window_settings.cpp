@@ -37,7 +37,7 @@ StoredLayout TForm1::CollectStoredLayout() const {
   main.OpenDial1 = openDialogFileName.toStdString();
   main.SaveDial3 = saveDialogFileName.toStdString();
   main.ImageStr = ImageStrVisible();
-  previewPane_->CollectLayout(main);
+  previewPane_->CollectLayout(main, layout.Preview);
   gridPane_->CollectLayout(main);
   paletePane_->CollectLayout(main, layout.TablePalete);
 
@@ -63,8 +63,8 @@ StoredLayout TForm1::CollectStoredLayout() const {
     convert.ComboBoxColors = choices.colors;
     convert.ComboBoxBlur = choices.dither;
   }
-  // ColorDialogPalete, SaveDial1, SaveDial2 and the keys of the preview and print windows
-  // belong to windows still to come: they go back as they were loaded.
+  // SaveDial2 and the keys of the print window belong to windows still to come: they go back
+  // as they were loaded.
   return layout;
 }
 
@@ -75,7 +75,8 @@ void TForm1::ApplyStoredLayout(const StoredLayout& layout) {
   ApplyLayout({main.F1_w, main.F1_h, main.F1_l, main.F1_t, main.P_PaleteTable_h, main.Panel01_h,
                main.P_Original_w});
   gridPane_->ApplyLayout(main);
-  previewPane_->ApplyLayout(main);
+  previewPane_->ApplyLayout(main, layout.Preview);
+  previewPane_->SetBareTopLeft(gridPane_->Toggles().Has(ViewToggle::BareTopLeft));
   paletePane_->ApplyLayout(main, layout.TablePalete);
   openDialogFileName = QString::fromStdString(main.OpenDial1);
   saveDialogFileName = QString::fromStdString(main.SaveDial3);

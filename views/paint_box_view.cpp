@@ -92,7 +92,7 @@ void PaintBoxView::mouseMoveEvent(QMouseEvent* event) {
     emit PointerOverBox(at);
   else
     emit PointerOffBox();
-  QAbstractScrollArea::mouseMoveEvent(event);
+  event->accept();
 }
 
 bool PaintBoxView::viewportEvent(QEvent* event) {

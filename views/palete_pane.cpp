@@ -7,8 +7,18 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <QColorDialog>
+#include <QPainter>
+
+#include "core/base/messenger.h"
+#include "core/text/number_format.h"
+#include "gui/qpainter_surface.h"
+#include "gui/qt_color.h"
 #include "gui/skinned_button.h"
 #include "gui/status_panels.h"
+#include "views/palete_strip.h"
+#include "views/palete_table_drawing.h"
+#include "views/symbol_set.h"
 
 namespace kanvista {
 
@@ -20,6 +30,13 @@ PaletePane::PaletePane(ChartSession& session, ButtonFaces& faces, const HoverWat
 
   sgPaleteTable_ = new QTableWidget(0, 12, this);
   sgPaleteTable_->setObjectName(QStringLiteral("SG_PaleteTable"));
+  // Every cell is drawn by the table's own rules, the header row too.
+  sgPaleteTable_->setHorizontalHeader(new PaleteHeaderView(sgPaleteTable_));
+  sgPaleteTable_->horizontalHeader()->setFixedHeight(19);
+  delegate_ = new PaleteTableDelegate(sgPaleteTable_);
+  sgPaleteTable_->setItemDelegate(delegate_);
+  sgPaleteTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+  sgPaleteTable_->setSelectionBehavior(QAbstractItemView::SelectItems);
   sgPaleteTable_->setHorizontalHeaderLabels(
       {QStringLiteral("№"), QStringLiteral("Оригинал"), QStringLiteral("Символ"),
        QStringLiteral("DMC"), QStringLiteral("цв.DMC"), QStringLiteral("Color name"),
@@ -64,9 +81,8 @@ PaletePane::PaletePane(ChartSession& session, ButtonFaces& faces, const HoverWat
   bandLayout->addWidget(labelPaleteColors_);
   column->addWidget(band);
 
-  auto* imagePalete = MakePanel("ImagePalete");
-  imagePalete->resize(150, 0);
-  scrollBoxPalete_ = MakeScrollBox("ScrollBoxPalete", imagePalete, panel);
+  imagePalete_ = new PaleteStrip(session_.Model());
+  scrollBoxPalete_ = MakeScrollBox("ScrollBoxPalete", imagePalete_, panel);
   scrollBoxPalete_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   column->addWidget(scrollBoxPalete_, 1);
 
@@ -76,8 +92,10 @@ PaletePane::PaletePane(ChartSession& session, ButtonFaces& faces, const HoverWat
   imageTekSxCombo_ = MakeLabel("ImageTekSxCombo", QString(), buttons);
   imageTekSxCombo_->setFixedSize(20, 20);
   buttonRow->addWidget(imageTekSxCombo_);
-  buttonRow->addWidget(new SkinnedButton(faces, 20, buttons));
-  buttonRow->addWidget(new SkinnedButton(faces, 21, buttons));
+  butM01_ = new SkinnedButton(faces, 20, buttons);
+  butM02_ = new SkinnedButton(faces, 21, buttons);
+  buttonRow->addWidget(butM01_);
+  buttonRow->addWidget(butM02_);
   buttonRow->addStretch(1);
   column->addWidget(buttons);
 
@@ -86,19 +104,29 @@ PaletePane::PaletePane(ChartSession& session, ButtonFaces& faces, const HoverWat
   column->addWidget(statusBarPalete_);
   layout->addWidget(panel);
 
-  watch(imagePalete, false);
+  watch(imagePalete_, false);
   watch(statusBarPalete_, false);
   for (QLabel* label : statusBarPalete_->findChildren<QLabel*>()) watch(label, false);
   watch(labelPaleteColors_, false);
   watch(buttons, false);
 
   connect(cbVidNitka_, &QComboBox::currentIndexChanged, this, &PaletePane::BrandChanged);
+  connect(imagePalete_, &PaleteStrip::swatchPressed, this,
+          [this](int number) { session_.SelectPalete(number); });
+  connect(imagePalete_, &PaleteStrip::doubleClicked, this, &PaletePane::ReplaceThroughDialog);
+  connect(butM01_, &SkinnedButton::clicked, this, &PaletePane::ButM01Click);
+  connect(butM02_, &SkinnedButton::clicked, this, &PaletePane::ButM02Click);
   session_.AddObserver(*this);
+}
+
+void PaletePane::SetSymbols(const SymbolSet* symbols) {
+  symbols_ = symbols;
+  delegate_->SetSymbols(symbols);
+  sgPaleteTable_->viewport()->update();
 }
 
 int PaletePane::BrandIndex() const { return cbVidNitka_->currentIndex(); }
 
-// Not yet here: the palette strip (DrawPaleteStrip). It lands with the palette panel.
 void PaletePane::ChartChanged(ChartChanges changes) {
   const ChartModel& model = session_.Model();
   if (changes.Has(ChartChange::Picture)) {
@@ -115,6 +143,85 @@ void PaletePane::ChartChanged(ChartChanges changes) {
     labelPaleteColors_->setText(QStringLiteral("Цветов: ") +
                                 QString::number(model.PaleteItems.size()));
   sgPaleteTable_->viewport()->update();
+  // The strip after the table, as a replacement repaints them.
+  if (changes.Has(ChartChange::Palete) || changes.Has(ChartChange::Matching) ||
+      changes.Has(ChartChange::Selection)) {
+    imagePalete_->Refresh();
+    if (!model.PaleteItems.empty()) ShowSelectedColor();
+  }
+}
+
+void PaletePane::ShowSelectedColor() {
+  const ChartModel& model = session_.Model();
+  const int number = model.SelectedPaleteNumber;
+  if (number < 1 || std::size_t(number) > model.PaleteItems.size()) return;
+  const TPaleteItem& entry = model.PaleteItems[std::size_t(number) - 1];
+  statusBarPalete_->SetPanelText(
+      0, QStringLiteral("#") + QString::fromStdString(ColorToHex(entry.Color)));
+  if (entry.ThreadColor == kNoColor) {
+    statusBarPalete_->SetPanelText(1, QString());
+    statusBarPalete_->SetPanelText(2, QString());
+  } else {
+    statusBarPalete_->SetPanelText(
+        1, QStringLiteral("#") + QString::fromStdString(ColorToHex(ColorValue(entry.ThreadColor))));
+    statusBarPalete_->SetPanelText(
+        2, QStringLiteral("Схож.: ") + QString::fromStdString(FormatFixed(entry.Similarity, 5, 1)) +
+               QStringLiteral("%"));
+  }
+  QPixmap box(imageTekSxCombo_->size());
+  box.fill(ToQColor(std::int32_t(entry.Color)));
+  if (symbols_) {
+    // The black digits on a light colour, the white ones on a dark colour.
+    const auto& symbol = SymbolPicture(*symbols_, number - 1, true, entry.Brightness);
+    if (symbol) {
+      QPainter painter(&box);
+      DrawPicture(painter, *symbol, QRectF(0, 0, box.width(), box.height()));
+    }
+  }
+  imageTekSxCombo_->setPixmap(box);
+}
+
+void PaletePane::ButM01Click() {
+  butM01_->ButtonRelease();
+  ReplaceThroughDialog();
+}
+
+// A colour the dialog cannot give, or a failure while replacing, is passed over silently.
+void PaletePane::ReplaceThroughDialog() {
+  ChartModel& model = session_.Model();
+  if (!messenger_ || !CheckChartLoaded(model, messenger_())) return;
+  const int number = model.SelectedPaleteNumber;
+  if (number < 1 || std::size_t(number) > model.PaleteItems.size()) return;
+  // The dialog keeps the colour it was last given or gave, which the settings remember.
+  colorDialogColor_ = ToQColor(std::int32_t(model.PaleteItems[std::size_t(number) - 1].Color));
+  QColorDialog dialog(colorDialogColor_, this);
+  dialog.setObjectName(QStringLiteral("ColorDialogPalete"));
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QColor chosen = dialog.selectedColor();
+  if (!chosen.isValid()) return;
+  colorDialogColor_ = chosen;
+  try {
+    session_.ReplacePaleteColor(number, ColorValue(ToColorValue(chosen)));
+  } catch (const std::exception&) {
+  }
+}
+
+void PaletePane::ButM02Click() {
+  butM02_->ButtonRelease();
+  ChartModel& model = session_.Model();
+  if (!messenger_ || !CheckChartLoaded(model, messenger_())) return;
+  const int number = model.SelectedPaleteNumber;
+  if (number < 1 || std::size_t(number) > model.PaleteItems.size()) return;
+  const TPaleteItem& entry = model.PaleteItems[std::size_t(number) - 1];
+  if (entry.ThreadColor == kNoColor) {
+    messenger_().Warning(kMsgNoSimilarThread);
+    return;
+  }
+  try {
+    session_.ReplacePaleteColor(number, ColorValue(entry.ThreadColor));
+  } catch (const std::exception&) {
+  }
 }
 
 // SG_PaleteTable counts its rows the way the texts do: row 0 is the header and row i + 1
@@ -146,6 +253,7 @@ void PaletePane::ShowPaleteTableTexts(const PaleteTableTexts& texts) {
 
 void PaletePane::CollectLayout(MainWindowLayout& main, PaleteTableLayout& table) const {
   main.CB_VidNitka = cbVidNitka_->currentIndex();
+  main.ColorDialogPalete = ToColorValue(colorDialogColor_);
   table.C.resize(std::size_t(sgPaleteTable_->columnCount()));
   for (int column = 0; column < sgPaleteTable_->columnCount(); ++column)
     table.C[std::size_t(column)] = sgPaleteTable_->columnWidth(column);
@@ -153,6 +261,7 @@ void PaletePane::CollectLayout(MainWindowLayout& main, PaleteTableLayout& table)
 
 void PaletePane::ApplyLayout(const MainWindowLayout& main, const PaleteTableLayout& table) {
   cbVidNitka_->setCurrentIndex(main.CB_VidNitka);
+  colorDialogColor_ = ToQColor(main.ColorDialogPalete);
   const std::vector<std::int32_t>& widths = table.C;
   for (int column = 0; column < sgPaleteTable_->columnCount(); ++column)
     if (std::size_t(column) < widths.size())

@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "core/render/cell_geometry.h"
 #include "views/picture_view.h"
 
 namespace kanvista {
@@ -37,7 +38,18 @@ PicturePane::PicturePane(ChartSession& session, const HoverWatch& watch) : sessi
   sbOriginal_ = MakeScrollBox("SB_Original", pbOriginal_, this);
   layout->addWidget(sbOriginal_, 1);
 
+  // One screen pixel a cell.
+  connect(pbOriginal_, &PictureView::pressed, this,
+          [this](QPoint at) { session_.SelectPaleteOfCell(at.x(), at.y()); });
+
   watch(sbOriginal_->viewport(), true);
+  // Over the picture itself the hovers reset and the read-out follows the pointer.
+  watch(pbOriginal_, false);
+  connect(pbOriginal_, &PictureView::PointerAt, this, [this](QPoint at) {
+    const ChartModel& model = session_.Model();
+    if (const auto readOut = ReadOutAt(at.x(), at.y(), 1, model.ChartWidth, model.ChartHeight))
+      emit ReadOut(QString::fromStdString(readOut->column), QString::fromStdString(readOut->row));
+  });
   watch(header, true);
   for (QLabel* label : header->findChildren<QLabel*>())
     if (label != labelImageVW_) watch(label, true);
@@ -53,6 +65,9 @@ void PicturePane::ChartChanged(ChartChanges changes) {
     labelImageVW_->setText(QString::number(model.ChartWidth));
     labelImageVH_->setText(QString::number(model.ChartHeight));
   }
+  // A replaced colour recolours the picture in place; the scrolling stays.
+  if (changes.Has(ChartChange::Colors) && !changes.Has(ChartChange::Picture))
+    pbOriginal_->SetPicture(model.WorkPicture);
   if (changes.Has(ChartChange::Cells)) pbOriginal_->update();
 }
 

@@ -22,6 +22,10 @@ class PicturePane : public QWidget, public ChartObserver {
 
   void ChartChanged(ChartChanges changes) override;
 
+ signals:
+  // The pointer moved over PB_Original: the column and row for the status bar's panels 0 and 1.
+  void ReadOut(const QString& column, const QString& row);
+
  private:
   ChartSession& session_;
   QLabel* labelImageVW_ = nullptr;

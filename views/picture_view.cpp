@@ -1,5 +1,6 @@
 #include "views/picture_view.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -9,6 +10,7 @@ namespace kanvista {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
   resize(0, 0);
 }
 
@@ -23,6 +25,17 @@ void PictureView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect() & picture_.rect();
   painter.drawImage(area.topLeft(), picture_, area);
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event) {
+  emit pressed(event->position().toPoint());
+  QWidget::mousePressEvent(event);
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+  emit PointerAt(event->position().toPoint());
+  // Taken here: passed on, the move would reach the scroll box, which blanks the read-out.
+  event->accept();
 }
 
 }  // namespace kanvista

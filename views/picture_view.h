@@ -18,8 +18,16 @@ class PictureView : public QWidget {
   void SetPicture(const Raster& picture);
   const QImage& Picture() const { return picture_; }
 
+ signals:
+  // A mouse button went down at `at`, in picture pixels.
+  void pressed(QPoint at);
+  // The pointer moved over the picture, at this picture pixel.
+  void PointerAt(QPoint at);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   QImage picture_;

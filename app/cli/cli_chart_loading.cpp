@@ -5,16 +5,6 @@
 
 namespace kanvista::cli {
 
-std::optional<Raster> ChoicesReducer::ReduceColors(const Raster& source) {
-  IndexedPicture reduced;
-  const ReductionStatus status = ReducePicture(source, choices_, reduced);
-  if (status != ReductionStatus::Ok) {
-    err_ << "kanvista-chart: " << ReductionStatusText(status) << '\n';
-    return std::nullopt;
-  }
-  return ToRaster(reduced);
-}
-
 std::optional<int> BrandIndexOf(const std::string& text) {
   const auto lower = [](std::string s) {
     for (char& c : s)
@@ -52,14 +42,6 @@ std::unique_ptr<LoadedChart> LoadChart(const std::string& programFolder,
   chart->session->SetMatching(matching);
   if (!chart->session->TakePicture(std::move(*picture), picturePath, messenger)) return nullptr;
   return chart;
-}
-
-std::unique_ptr<QGuiApplication> FontApplication() {
-  if (QCoreApplication::instance()) return nullptr;
-  static int argc = 3;
-  static char name[] = "kanvista-chart", option[] = "-platform", platform[] = "offscreen";
-  static char* argv[] = {name, option, platform, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 }  // namespace kanvista::cli

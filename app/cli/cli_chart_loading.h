@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QGuiApplication>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "app/cli/cli_font_application.h"
+#include "app/cli/cli_reduction_options.h"
 #include "core/base/chart_settings.h"
 #include "core/chart/chart_model.h"
 #include "core/chart/chart_session.h"
@@ -17,18 +18,6 @@ class Messenger;
 }
 
 namespace kanvista::cli {
-
-// The reduction dialog closed with the choices of the command line.
-class ChoicesReducer : public PictureReducer {
- public:
-  ChoicesReducer(const ReductionChoices& choices, std::ostream& err)
-      : choices_(choices), err_(err) {}
-  std::optional<Raster> ReduceColors(const Raster& source) override;
-
- private:
-  ReductionChoices choices_;
-  std::ostream& err_;
-};
 
 // A brand by the name the brand list shows (Latin letters in any case) or by its index.
 std::optional<int> BrandIndexOf(const std::string& text);
@@ -49,9 +38,5 @@ std::unique_ptr<LoadedChart> LoadChart(const std::string& programFolder, const s
                                        const ReductionChoices& reduction,
                                        const MatchOptions& matching, Messenger& messenger,
                                        std::ostream& err);
-
-// Fonts need an application object; without a display the offscreen platform serves. Nothing
-// when one exists already.
-std::unique_ptr<QGuiApplication> FontApplication();
 
 }  // namespace kanvista::cli

@@ -26,6 +26,12 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int RunChartIn(const std::string& programFolder, const std::vector<std::string>& args,
                std::ostream& out, std::ostream& err);
 
+// The chart export of a picture's chart: the grid at a zoom of CB_Setka with the toggles given,
+// as a BMP, as the program's Im07 writes it.
+int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunGridIn(const std::string& programFolder, const std::vector<std::string>& args,
+              std::ostream& out, std::ostream& err);
+
 // The 512 symbol pictures the program would use (those of the program folder's Symbols
 // folder, generated ones for the rest) written as 001B.wmf ... 256W.wmf, or .emf.
 int RunSymbols(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -45,5 +51,17 @@ int RunSheetIn(const std::string& programFolder, const std::vector<std::string>&
 int RunLegend(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunLegendIn(const std::string& programFolder, const std::vector<std::string>& args,
                 std::ostream& out, std::ostream& err);
+
+// The preview export of a picture's chart, as Im06 writes it at a zoom of CB_Preview and a
+// position of the thickness slider.
+int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunPreviewIn(const std::string& programFolder, const std::vector<std::string>& args,
+                 std::ostream& out, std::ostream& err);
+
+// A palette colour of a picture's chart replaced by a given colour or by its thread's, and
+// the picture saved, as ButM01 or ButM02 and saving do.
+int RunReplace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunReplaceIn(const std::string& programFolder, const std::vector<std::string>& args,
+                 std::ostream& out, std::ostream& err);
 
 }  // namespace kanvista::cli

@@ -24,6 +24,15 @@ const std::vector<Command>& Commands() {
        "legend PICTURE -o OUT.wmf|OUT.emf [--dpi N] [--font NAME] [--font-size PT] "
        "[--names 1|2] [--brand B]",
        RunLegend},
+      {"preview",
+       "preview PICTURE -o OUT.bmp [--zoom TEXT] [--koeff N] [--thickness 0..10] "
+       "[--exclude-top-left]",
+       RunPreview},
+      {"replace", "replace PICTURE --entry N --color R,G,B|--thread -o OUT.bmp", RunReplace},
+      {"grid",
+       "grid PICTURE -o OUT.bmp [--zoom TEXT] [--koeff N] [--off LIST] [--exclude-top-left] "
+       "[--palette P] [--colors N] [--dither D]",
+       RunGrid},
   };
   return commands;
 }

@@ -32,4 +32,14 @@ OptionRead ReadReductionOption(const std::vector<std::string>& args, std::size_t
   return OptionRead::Taken;
 }
 
+std::optional<Raster> ChoicesReducer::ReduceColors(const Raster& source) {
+  IndexedPicture reduced;
+  const ReductionStatus status = ReducePicture(source, choices_, reduced);
+  if (status != ReductionStatus::Ok) {
+    err_ << "kanvista-chart: " << ReductionStatusText(status) << '\n';
+    return std::nullopt;
+  }
+  return ToRaster(reduced);
+}
+
 }  // namespace kanvista::cli

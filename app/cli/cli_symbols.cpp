@@ -4,6 +4,7 @@
 
 #include "app/cli/cli_chart_loading.h"
 #include "cli_command.h"
+#include "cli_font_application.h"
 #include "core/base/program_folder.h"
 #include "core/codecs/metafile_writer.h"
 #include "gui/qt_text_measurer.h"

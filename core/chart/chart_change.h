@@ -6,12 +6,14 @@ namespace kanvista {
 
 // What a step of the core changed, for the views to repaint.
 enum class ChartChange : std::uint8_t {
-  Picture = 1 << 0,   // WorkPicture, its path and size were replaced
-  Palete = 1 << 1,    // PaleteItems: colours and counts
-  Cells = 1 << 2,     // ChartCells
-  Matching = 1 << 3,  // threads, materials and the palette-table texts
-  Size = 1 << 4,      // ChartWidth and ChartHeight
-  Settings = 1 << 5,  // the calibration and material values the views show
+  Picture = 1 << 0,    // WorkPicture, its path and size were replaced
+  Palete = 1 << 1,     // PaleteItems: colours and counts
+  Cells = 1 << 2,      // ChartCells
+  Matching = 1 << 3,   // threads, materials and the palette-table texts
+  Size = 1 << 4,       // ChartWidth and ChartHeight
+  Settings = 1 << 5,   // the calibration and material values the views show
+  Colors = 1 << 6,     // palette colours recoloured in WorkPicture, the cells and the entries
+  Selection = 1 << 7,  // SelectedPaleteNumber
 };
 
 struct ChartChanges {

@@ -1,5 +1,6 @@
 #include "core/chart/chart_session.h"
 
+#include <algorithm>
 #include <new>
 
 #include "core/base/messenger.h"
@@ -82,6 +83,49 @@ void ChartSession::SetMatching(const MatchOptions& options) {
 void ChartSession::MatchThreads() {
   Match();
   Tell(ChartChange::Matching);
+}
+
+}  // namespace kanvista
+
+namespace kanvista {
+
+bool ChartSession::SelectPalete(int number) {
+  if (number < 1 || std::size_t(number) > model_.PaleteItems.size()) return false;
+  model_.SelectedPaleteNumber = std::uint16_t(number);
+  Tell(ChartChange::Selection);
+  return true;
+}
+
+bool ChartSession::SelectPaleteOfCell(int column, int row) {
+  if (column < 0 || row < 0 || column >= model_.ChartWidth || row >= model_.ChartHeight ||
+      model_.ChartCells.size() < std::size_t(model_.ChartWidth) * std::size_t(model_.ChartHeight))
+    return false;
+  return SelectPalete(model_.CellAt(column, row).PaleteIndex + 1);
+}
+
+bool ChartSession::ReplacePaleteColor(int number, ColorValue newColor) {
+  if (number < 1 || std::size_t(number) > model_.PaleteItems.size()) return false;
+  TPaleteItem& entry = model_.PaleteItems[std::size_t(number) - 1];
+  const ColorValue oldColor = entry.Color;
+  if (newColor == oldColor) return false;
+  Raster& picture = model_.WorkPicture;
+  const std::uint8_t oldRgb[3] = {RedOf(oldColor), GreenOf(oldColor), BlueOf(oldColor)};
+  const std::uint8_t newRgb[3] = {RedOf(newColor), GreenOf(newColor), BlueOf(newColor)};
+  // Cell k is pixel k, row by row from the top.
+  const std::size_t pixels = std::min(picture.PixelCount(), model_.ChartCells.size());
+  std::uint8_t* rgb = picture.rgb.data();
+  for (std::size_t k = 0; k < pixels; ++k, rgb += 3) {
+    if (rgb[0] != oldRgb[0] || rgb[1] != oldRgb[1] || rgb[2] != oldRgb[2]) continue;
+    rgb[0] = newRgb[0];
+    rgb[1] = newRgb[1];
+    rgb[2] = newRgb[2];
+    model_.ChartCells[k].Color = newColor;
+  }
+  entry.Color = newColor;
+  entry.Brightness = ColorBrightness(newColor);
+  Match();
+  Tell(ChartChange::Colors | ChartChange::Palete | ChartChange::Cells | ChartChange::Matching);
+  return true;
 }
 
 }  // namespace kanvista

@@ -14,6 +14,8 @@ namespace kanvista {
 class Messenger;
 
 inline constexpr const char* kMsgChartBuildFailed = "Ошибка загрузки графического файла.";
+// Replacing a colour by its thread's when it has none.
+inline constexpr const char* kMsgNoSimilarThread = "В палитре цветов подобный оттенок не найден.";
 
 // The chart model with the steps that keep it whole: building a chart also matches its
 // threads, with the matching options held here. Each step tells the observers once, after it
@@ -45,6 +47,20 @@ class ChartSession {
   // Matching again after the options or the catalogue changed.
   void SetMatching(const MatchOptions& options);
   void MatchThreads();
+
+  // Palette number (from 1) `number` becomes the selected one; false, and nothing told, for a
+  // number outside the palette.
+  bool SelectPalete(int number);
+  // The colour of the cell at (column, row), both from 0, becomes the selected one; false
+  // outside the chart.
+  bool SelectPaleteOfCell(int column, int row);
+
+  // Recolours palette number `number` (from 1) everywhere: every pixel of WorkPicture and
+  // every cell of its old colour value (so also those of another entry of the same colour)
+  // take `newColor`, and so does the entry; counts, indexes, order and the selection stay.
+  // Then matches again. False, and nothing told, for a number outside the palette or a
+  // colour the entry already has.
+  bool ReplacePaleteColor(int number, ColorValue newColor);
 
  private:
   // Builds from `newPicture`, which then becomes WorkPicture with `path`, or from

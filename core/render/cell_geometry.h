@@ -2,6 +2,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace kanvista {
 
@@ -18,6 +20,10 @@ inline constexpr int kMaxCellPixels = 50;
 // zoomPercent x koeffWHCells div 100, held within 2 to 50 pixels.
 int CellPixelsForZoom(int zoomPercent, int koeffWHCells);
 
+// The zoom of a zoom list's text, UTF-8: a text of more than two characters loses its last one
+// (the "%"), and the rest is read as a whole number; anything else counts as 100.
+int ZoomPercentOfText(std::string_view text);
+
 // The zoom of a list item, or nothing for an index outside the list.
 std::optional<int> GridZoomPercent(int itemIndex);
 std::optional<int> PreviewZoomPercent(int itemIndex);
@@ -29,6 +35,17 @@ struct CellPosition {
 
 // The cell under a point of a view drawn at cellPixels a cell; nothing outside the chart or
 // when the view has no cell size yet.
+// The status bar's read-out of the cell under the pointer at (x, y) of a view drawn at
+// cellPixels a cell: the column and the row from 1, each as its number when it lies in the
+// chart and as one space when not, decided apart. Nothing while the view has no cell size.
+struct PointerReadOut {
+  std::string column;
+  std::string row;
+  friend bool operator==(const PointerReadOut&, const PointerReadOut&) = default;
+};
+std::optional<PointerReadOut> ReadOutAt(int x, int y, int cellPixels, int chartWidth,
+                                        int chartHeight);
+
 std::optional<CellPosition> CellAtPoint(int x, int y, int cellPixels, int chartWidth,
                                         int chartHeight);
 

@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, LaysOutTheNamedPanesWithTheirSizes) {
   for (const char* name : {"Splitter1", "Splitter2", "Splitter3"})
     EXPECT_NE(Child<QSplitter>(name), nullptr) << name;
   for (const char* name : {"SB_Original", "SB_Preview", "SB_Setka", "ScrollBoxPalete"})
-    EXPECT_NE(Child<QScrollArea>(name), nullptr) << name;
+    EXPECT_NE(Child<QAbstractScrollArea>(name), nullptr) << name;
   for (const char* name : {"PB_Original", "PB_Preview", "PB_Setka", "ImagePalete", "TrackBarW",
                            "PanelTrackBarW", "PanelErrorZoom", "Panel10", "Panel12",
                            "LabelImageV_W", "LabelImageV_H", "LabelListW", "LabelListH"})
@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, SurroundingsResetHoversAndBlankTheReadOut) {
   SkinnedButton* im13 = form.Button(QStringLiteral("Im13"));
   status->SetPanelText(0, QStringLiteral("12"));
   im01->SetTag(kButtonHover);
-  Move(Child<QScrollArea>("SB_Setka")->viewport());
+  Move(Child<QAbstractScrollArea>("SB_Setka")->viewport());
   EXPECT_EQ(im01->Tag(), kButtonNormal);
   EXPECT_EQ(im13->Tag(), kButtonOn);
   EXPECT_EQ(status->PanelText(0), " ");

@@ -13,7 +13,11 @@ fi
 status=0
 check() {
   local target=$1 data=$2
-  if ! "$ninja" -C "$build" -t commands "$target" | grep -qF -- "$data"; then
+  local commands
+  # Read whole first: grep -q stops at the first match, and Ninja's broken pipe would then
+  # fail the pipeline.
+  commands=$("$ninja" -C "$build" -t commands "$target")
+  if ! grep -qF -- "$data" <<<"$commands"; then
     echo "building $target does not bring $data"
     status=1
   fi

@@ -10,6 +10,12 @@
 # reduce_dialog: opens an 800 x 600 photograph-like JPEG, which goes through the reduction
 #   dialog; changes every list through its choices by key and reports, for each change, the
 #   time from the key press to the last change of the window's picture; OK takes the result.
+# preview_photo: opens the photograph-like sample through the reduction dialog; the preview
+#   shows stitches, the slider thickens them and loses its red, a swatch press selects its
+#   colour, ButM02 replaces it by its thread's, a grid cell selects its colour, the preview is
+#   exported, the zoom goes to
+#   "500%" and the separate preview window opens. The places are those of the main window
+#   of a fresh start on this screen.
 set -euo pipefail
 scenario=$1 program=$2 chart=$3 closer=$4 shots=$5
 mkdir -p "$shots"
@@ -293,6 +299,120 @@ case $scenario in
     [ -z "$(windows_of "$kanvista" 'Kanvista')" ] || { shot message; fail "the program refused the result"; }
     shot reduce-main-window
     close_main_window
+    ;;
+
+  preview_photo)
+    photo=$(dirname "$program")/Images/landscape.bmp
+    [ -f "$photo" ] || fail "no sample photograph at $photo"
+    start_to_main_window
+    xdotool mousemove --window "$main" 18 18 click 1
+    dialog=$(wait_window "$kanvista" "$open_title" 20) || fail "no open dialog"
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    xdotool type --delay 10 "$photo"
+    xdotool key Return
+    convert_dialog=$(wait_window "$kanvista" 'Преобразование изображения' 30) ||
+      fail "no colour-reduction dialog for the photograph"
+    sleep 1
+    xdotool windowfocus --sync "$convert_dialog"
+    xdotool key Return
+    for _ in $(seq 200); do [ -z "$(windows_of "$kanvista" 'Преобразование изображения')" ] && break; sleep 0.05; done
+    sleep 1.5
+    [ -z "$(windows_of "$kanvista" 'Kanvista')" ] || { shot message; fail "the program refused the photograph"; }
+    shot preview-100
+    import -window root "$work/before.png"
+    # Pixels of a colour in a region WxH+X+Y of a screenshot.
+    count_in() {
+      convert "$1" -crop "$2" +repage -alpha off -fill black +opaque "$3" -fill white -opaque "$3" \
+        -format '%[fx:round(mean*w*h)]' info:
+    }
+    # How many colours a region holds: stitches in many shades, not a plain box.
+    colours_in() { convert "$1" -crop "$2" +repage -format '%k' info:; }
+    preview_area=740x260+440+80
+    [ "$(colours_in "$work/before.png" "$preview_area")" -ge 40 ] ||
+      fail "the preview shows no stitches ($(colours_in "$work/before.png" "$preview_area") colours)"
+    slider_area=40x300+1240+70
+    [ "$(count_in "$work/before.png" "$slider_area" '#FF0000')" -ge 1000 ] ||
+      fail "the slider's panel is not red before its first use"
+
+    # The slider, pressed on its track below the handle, pages down to thicker stitches.
+    xdotool mousemove 1261 330 click 1
+    sleep 1
+    shot slider-moved
+    import -window root "$work/slider.png"
+    [ "$(count_in "$work/slider.png" "$slider_area" '#FF0000')" -lt 100 ] ||
+      fail "the slider's panel stayed red after it was moved"
+    [ "$(compare -metric AE -crop "$preview_area" "$work/before.png" "$work/slider.png" null: 2>&1 || true)" != 0 ] ||
+      fail "moving the slider did not change the stitches"
+
+    # A press on the second swatch moves the highlight there and the status bar follows.
+    strip_area=170x150+1100+770
+    status_area=230x22+1120+955
+    xdotool mousemove 1159 803 click 1
+    sleep 0.7
+    shot swatch-selected
+    import -window root "$work/swatch.png"
+    [ "$(compare -metric AE -crop "$status_area" "$work/slider.png" "$work/swatch.png" null: 2>&1 || true)" != 0 ] ||
+      fail "the palette status bar did not follow the selection"
+
+    # ButM02: the selected colour becomes its thread's; swatch, table and views change.
+    xdotool mousemove 1163 943 click 1
+    sleep 1.5
+    if [ -n "$(windows_of "$kanvista" 'Kanvista')" ]; then
+      shot no-thread
+      fail "the second colour has no thread to replace it with"
+    fi
+    shot replaced
+    import -window root "$work/replaced.png"
+    [ "$(compare -metric AE -crop "$strip_area" "$work/swatch.png" "$work/replaced.png" null: 2>&1 || true)" != 0 ] ||
+      fail "the swatch did not change with the replacement"
+
+    # A press on a grid cell of the sky selects its colour: the highlight and the status bar
+    # leave the second swatch.
+    xdotool mousemove 40 440 click 1
+    sleep 0.7
+    shot grid-cell-selected
+    import -window root "$work/cell.png"
+    [ "$(compare -metric AE -crop "$status_area" "$work/replaced.png" "$work/cell.png" null: 2>&1 || true)" != 0 ] ||
+      fail "the palette status bar did not follow the grid cell"
+    [ "$(compare -metric AE -crop "$strip_area" "$work/replaced.png" "$work/cell.png" null: 2>&1 || true)" != 0 ] ||
+      fail "the strip's highlight did not follow the grid cell"
+
+    # Im06: the preview export at 100 % (7-pixel cells) of the 240 x 180 photograph.
+    xdotool mousemove 523 55 click 1
+    export_dialog=$(wait_window "$kanvista" 'Экспорт рисунка' 20) || fail "no export dialog"
+    xdotool windowfocus --sync "$export_dialog"
+    sleep 0.3
+    xdotool type --delay 10 "$work/preview"
+    xdotool key Return
+    for _ in $(seq 200); do [ -s "$work/preview.bmp" ] && [ -z "$(windows_of "$kanvista" 'Экспорт рисунка')" ] && break; sleep 0.05; done
+    sleep 0.5
+    [ -s "$work/preview.bmp" ] || { shot export; fail "the export wrote no file"; }
+    [ "$(identify -format '%wx%h' "$work/preview.bmp")" = 1681x1261 ] ||
+      fail "the exported preview is $(identify -format '%wx%h' "$work/preview.bmp")"
+    cp "$work/preview.bmp" "$shots/$scenario-exported.bmp"
+
+    # "500%" from the zoom list: three items down from "100%".
+    xdotool mousemove 467 55 click 1
+    sleep 0.5
+    xdotool key Down Down Down Return
+    sleep 1.5
+    shot preview-500
+    import -window root "$work/zoomed.png"
+    [ "$(compare -metric AE -crop "$preview_area" "$work/replaced.png" "$work/zoomed.png" null: 2>&1 || true)" != 0 ] ||
+      fail "the zoom did not change the preview"
+
+    # Im19: the separate preview window, closed with Escape.
+    xdotool mousemove 557 55 click 1
+    window=$(wait_window "$kanvista" 'Предварительный просмотр' 20) || fail "no separate preview window"
+    sleep 1
+    shot full-screen-preview
+    xdotool windowfocus --sync "$window"
+    xdotool key Escape
+    for _ in $(seq 100); do [ -z "$(windows_of "$kanvista" 'Предварительный просмотр')" ] && break; sleep 0.05; done
+    close_main_window
+    [ "$(stored_value TrackBarW)" != '"TrackBarW"=dword:00000007' ] ||
+      fail "the moved slider was not stored"
     ;;
 
   *) fail "unknown scenario" ;;

@@ -58,5 +58,39 @@ TEST(ViewTogglesTest, StoredOrderAndButtonOrderNameTheSameSix) {
   EXPECT_EQ(ButtonIndexOf(kViewTogglesByStoredValue[0]), 1);  // SB1 is Im11
 }
 
+struct ZoomTextCase {
+  const char* behaviour;
+  const char* text;
+  int percent;
+};
+
+class ZoomTextTest : public testing::TestWithParam<ZoomTextCase> {};
+
+TEST_P(ZoomTextTest, DropsThePercentSignAndReadsTheNumber) {
+  EXPECT_EQ(ZoomPercentOfText(GetParam().text), GetParam().percent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ZoomTextTest,
+                         testing::Values(ZoomTextCase{"a list item", "200%", 200},
+                                         ZoomTextCase{"the largest item", "1000%", 1000},
+                                         ZoomTextCase{"two characters are kept whole", "50", 50},
+                                         ZoomTextCase{"a text that is not a number", "abc%", 100},
+                                         ZoomTextCase{"an empty text", "", 100},
+                                         ZoomTextCase{"a Cyrillic last character", "300ю", 300},
+                                         ZoomTextCase{"a number too large", "99999999999%", 100},
+                                         ZoomTextCase{"three characters lose the last", "100", 10}),
+                         test::BehaviourName());
+
+TEST(CellGeometryTest, ReadOutShowsColumnAndRowOnlyInsideTheChart) {
+  // The grid at 7 pixels a cell: pixel (13, 6) is column 2, row 1.
+  EXPECT_EQ(ReadOutAt(13, 6, 7, 30, 20), (PointerReadOut{"2", "1"}));
+  // The picture at one pixel a cell: its first and last pixels.
+  EXPECT_EQ(ReadOutAt(0, 0, 1, 30, 20), (PointerReadOut{"1", "1"}));
+  EXPECT_EQ(ReadOutAt(29, 19, 1, 30, 20), (PointerReadOut{"30", "20"}));
+  // Past the last column but within the rows: the two are decided apart.
+  EXPECT_EQ(ReadOutAt(30, 5, 1, 30, 20), (PointerReadOut{" ", "6"}));
+  EXPECT_FALSE(ReadOutAt(3, 3, 0, 30, 20).has_value());
+}
+
 }  // namespace
 }  // namespace kanvista
