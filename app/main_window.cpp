@@ -35,6 +35,7 @@
 #include "gui/qt_text_measurer.h"
 #include "gui/skinned_button.h"
 #include "gui/status_panels.h"
+#include "print/form_print.h"
 #include "views/grid_pane.h"
 #include "views/palete_pane.h"
 #include "views/picture_view.h"
@@ -112,6 +113,7 @@ void TForm1::AttachDialogs(const Dialogs& dialogs) {
   formRedPalete_ = dialogs.redPalete;
   formNastr_ = dialogs.nastr;
   formConvert_ = dialogs.convert;
+  formPrint_ = dialogs.print;
   if (formKalibr_) {
     formKalibr_->SetFormNastr(formNastr_);
     formKalibr_->SetOpenPicture([this] { OpenPicture(session_, *this, *messenger_); });
@@ -217,12 +219,13 @@ void TForm1::WireButtons() {
   wire("Im03", &TForm1::Im03Click);
   wire("Im04", &TForm1::Im04Click);
   wire("Im05", &TForm1::Im05Click);
+  wire("Im08", &TForm1::Im08Click);
   wire("Im09", &TForm1::Im09Click);
   connect(gridPane_, &GridPane::TogglesChanged, this, &TForm1::MatchingOptionsChanged);
   connect(paletePane_, &PaletePane::BrandChanged, this, &TForm1::MatchingOptionsChanged);
-  // Im06, Im07, Im08, Im19 and ButM01, ButM02 get their actions with the exports, printing
-  // and the palette strip; until then a click only releases the button.
-  for (const char* name : {"Im06", "Im07", "Im08", "Im19", "ButM01", "ButM02"}) {
+  // Im06, Im07, Im19 and ButM01, ButM02 get their actions with the exports and the palette
+  // strip; until then a click only releases the button.
+  for (const char* name : {"Im06", "Im07", "Im19", "ButM01", "ButM02"}) {
     SkinnedButton* button = Button(QString::fromLatin1(name));
     connect(button, &SkinnedButton::clicked, button, &SkinnedButton::ButtonRelease);
   }
@@ -251,6 +254,12 @@ void TForm1::Im04Click() {
 void TForm1::Im05Click() {
   Button(QStringLiteral("Im05"))->ButtonRelease();
   ShowCalibrationWizard();
+}
+
+void TForm1::Im08Click() {
+  Button(QStringLiteral("Im08"))->ButtonRelease();
+  if (!CheckChartLoaded(model_, *messenger_)) return;
+  if (formPrint_) formPrint_->exec();
 }
 
 void TForm1::Im09Click() {
