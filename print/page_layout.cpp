@@ -43,6 +43,12 @@ std::int32_t MarginFromText(std::string_view text) {
   return MarginOrFallback(StrToIntDef(text, -1));
 }
 
+std::optional<int> ExportDpiFromText(std::string_view text) {
+  const std::int32_t dpi = StrToIntDef(text, -1);
+  if (dpi < kMinExportDpi || dpi > kMaxExportDpi) return std::nullopt;
+  return dpi;
+}
+
 void LoadPageLayout(const PrintLayout& stored, PageLayout& layout) {
   layout.CellSizeMm = CellTenthsFromText(stored.Ed2) / 10.0;
   layout.MarginLeft = MarginOrFallback(stored.NPageLeft2);

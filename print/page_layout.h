@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ inline constexpr int kDefaultCellTenths = 14;
 inline constexpr int kMaxMarginMm = 50;
 inline constexpr int kFallbackMarginMm = 15;
 inline constexpr double kMmPerInch = 25.4;
+inline constexpr int kMinExportDpi = 50;
+inline constexpr int kMaxExportDpi = 4800;
+
+inline constexpr const char* kMsgExportDpiRange =
+    "Разрешение изображения должно быть от 50 до 4800 dpi.";
 
 // The print-layout state: one for the whole run, owned by the main window and handed to the
 // print dialog, the picture builders and the print jobs.
@@ -71,6 +77,10 @@ int CellTenthsFromText(std::string_view text);
 std::string CellSizeText(int tenths);
 // A margin edit's value; one that is not a whole number or lies outside 0..50 is 15.
 std::int32_t MarginFromText(std::string_view text);
+
+// The export resolution typed into ComboBoxdpi; nothing for text that is not a whole number
+// or lies outside 50..4800.
+std::optional<int> ExportDpiFromText(std::string_view text);
 
 // The layout's cell size and margins as the settings keep them (Ed2, NPageLeft2 ...), and
 // back. Margins outside 0..50 become 15.

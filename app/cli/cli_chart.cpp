@@ -1,3 +1,4 @@
+#include "app/cli/cli_chart_loading.h"
 #include "app/cli/cli_command.h"
 #include "app/cli/cli_messenger.h"
 #include "app/cli/cli_reduction_options.h"
@@ -23,20 +24,6 @@ struct ChartRequest {
   MatchOptions match;
 };
 
-// A brand by the name the brand list shows (Latin letters in any case) or by its index.
-std::optional<int> BrandIndexOf(const std::string& text) {
-  const auto lower = [](std::string s) {
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-  };
-  for (int i = 0; i < kThreadBrandCount; ++i)
-    if (lower(text) == lower(kThreadBrandNames[std::size_t(i)])) return i;
-  if (text.size() == 1 && text[0] >= '0' && text[0] < char('0' + kThreadBrandCount))
-    return text[0] - '0';
-  return std::nullopt;
-}
-
 std::optional<ChartRequest> ParseChartArgs(const std::vector<std::string>& args,
                                            std::ostream& err) {
   ChartRequest request;
@@ -55,10 +42,7 @@ std::optional<ChartRequest> ParseChartArgs(const std::vector<std::string>& args,
     if (arg == "--brand") {
       const std::optional<int> brand = BrandIndexOf(args[++i]);
       if (!brand) {
-        err << "kanvista-chart: unknown brand \"" << args[i] << "\"; the brands are";
-        for (int b = 0; b < kThreadBrandCount; ++b)
-          err << (b ? ", \"" : " \"") << kThreadBrandNames[std::size_t(b)] << '"';
-        err << " (or their numbers 0 to " << kThreadBrandCount - 1 << ")\n";
+        PrintBrandChoices(args[i], err);
         return std::nullopt;
       }
       request.match.brandIndex = *brand;
@@ -77,27 +61,6 @@ std::optional<ChartRequest> ParseChartArgs(const std::vector<std::string>& args,
   }
   return request;
 }
-
-// The reduction dialog closed with the choices of the command line.
-class ChoicesReducer : public PictureReducer {
- public:
-  ChoicesReducer(const ReductionChoices& choices, std::ostream& err)
-      : choices_(choices), err_(err) {}
-
-  std::optional<Raster> ReduceColors(const Raster& source) override {
-    IndexedPicture reduced;
-    const ReductionStatus status = ReducePicture(source, choices_, reduced);
-    if (status != ReductionStatus::Ok) {
-      err_ << "kanvista-chart: " << ReductionStatusText(status) << '\n';
-      return std::nullopt;
-    }
-    return ToRaster(reduced);
-  }
-
- private:
-  ReductionChoices choices_;
-  std::ostream& err_;
-};
 
 void PrintRow(const PaleteTableRow& row, std::ostream& out) {
   for (std::size_t column = 0; column < row.size(); ++column)
@@ -128,19 +91,12 @@ int RunChartIn(const std::string& programFolder, const std::vector<std::string>&
   const std::optional<ChartRequest> request = ParseChartArgs(args, err);
   if (!request) return 2;
   StreamMessenger messenger(err);
-  ChoicesReducer reducer(request->reduction, err);
-  std::optional<Raster> picture = IntakePicture(request->picture, reducer, messenger);
-  if (!picture) return 1;
-
-  ChartModel model;
-  model.ProgramFolder = programFolder;
-  // A missing or damaged catalogue is reported and leaves every colour without a thread,
-  // as in the program.
-  LoadColorTable(model, messenger);
-  const ChartSettings settings = FirstRunSettings();
-  ChartSession session(model, settings);
-  session.SetMatching(request->match);
-  if (!session.TakePicture(std::move(*picture), request->picture, messenger)) return 1;
+  const std::unique_ptr<LoadedChart> chart = LoadChart(
+      programFolder, request->picture, request->reduction, request->match, messenger, err);
+  if (!chart) return 1;
+  const ChartModel& model = chart->model;
+  const ChartSettings& settings = chart->settings;
+  ChartSession& session = *chart->session;
 
   const PaleteTableTexts& texts = session.Texts();
   for (const PaleteTableRow& row : texts.rows) PrintRow(row, out);

@@ -32,4 +32,13 @@ int RunSymbols(const std::vector<std::string>& args, std::ostream& out, std::ost
 int RunSymbolsIn(const std::string& programFolder, const std::vector<std::string>& args,
                  std::ostream& out, std::ostream& err);
 
+// The page table of a picture's chart on a printable area less margins, after the
+// multi-page question or the word that it fits.
+int RunPages(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The chart's legend, as the legend export writes it.
+int RunLegend(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunLegendIn(const std::string& programFolder, const std::vector<std::string>& args,
+                std::ostream& out, std::ostream& err);
+
 }  // namespace kanvista::cli

@@ -15,6 +15,11 @@ const std::vector<Command>& Commands() {
        "chart PICTURE [--palette P] [--colors N] [--dither D] [--brand B] [--exclude-top-left]",
        RunChart},
       {"symbols", "symbols -o DIR [--emf]", RunSymbols},
+      {"pages", "pages PICTURE --printable WxH --margins L,R,T,B [--cell-tenths N]", RunPages},
+      {"legend",
+       "legend PICTURE -o OUT.wmf|OUT.emf [--dpi N] [--font NAME] [--font-size PT] "
+       "[--names 1|2] [--brand B]",
+       RunLegend},
   };
   return commands;
 }

@@ -1,8 +1,8 @@
-#include <QGuiApplication>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
+#include "app/cli/cli_chart_loading.h"
 #include "cli_command.h"
 #include "core/base/program_folder.h"
 #include "core/codecs/metafile_writer.h"
@@ -13,15 +13,6 @@ namespace kanvista::cli {
 namespace {
 
 constexpr const char* kSymbolsUsage = "usage: kanvista-chart symbols -o DIR [--emf]\n";
-
-// Fonts need an application object; without a display the offscreen platform serves.
-std::unique_ptr<QGuiApplication> FontApplication() {
-  if (QCoreApplication::instance()) return nullptr;
-  static int argc = 3;
-  static char name[] = "kanvista-chart", option[] = "-platform", platform[] = "offscreen";
-  static char* argv[] = {name, option, platform, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace kanvista {
@@ -54,6 +55,47 @@ bool WriteFileAtomically(const std::string& path, std::span<const unsigned char>
   }
   // Make the rename itself durable.
   const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return true;
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+bool AtomicFileWriter::Open() {
+  std::string name = path_ + ".tmpXXXXXX";
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return false;
+  fd_ = fd;
+  tempPath_ = name;
+  struct stat existing {};
+  const mode_t mode = ::stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+  failed_ = ::fchmod(fd_, mode) != 0;
+  return !failed_;
+}
+
+bool AtomicFileWriter::Write(const void* data, std::size_t size) {
+  if (fd_ < 0 || failed_) return false;
+  failed_ = !WriteAll(fd_, static_cast<const unsigned char*>(data), size);
+  return !failed_;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (fd_ < 0 || failed_) return false;
+  bool ok = ::fsync(fd_) == 0;
+  ok = (::close(fd_) == 0) && ok;
+  fd_ = -1;
+  if (ok) ok = ::rename(tempPath_.c_str(), path_.c_str()) == 0;
+  if (!ok) return false;  // the destructor removes the temporary file
+  tempPath_.clear();
+  const int folder = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);

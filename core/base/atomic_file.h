@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -10,6 +11,29 @@ namespace kanvista {
 // one, never a torn mix. Returns false (leaving the old file) on any failure.
 bool WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes);
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// The same for a file written piece by piece: the pieces go to a temporary file in the target's
+// folder, and Commit renames it over the target. A writer dropped without a commit removes its
+// temporary file, so a failed write leaves nothing behind.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::string path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  // False when the temporary file cannot be made (a folder that cannot be written).
+  bool Open();
+  // False once any write has failed (a full disk); later writes do nothing.
+  bool Write(const void* data, std::size_t size);
+  bool Commit();
+
+ private:
+  std::string path_;
+  std::string tempPath_;
+  int fd_ = -1;
+  bool failed_ = false;
+};
 
 enum class ReadStatus { Ok, Missing, Failed, TooLarge };
 
