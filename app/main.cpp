@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
   kanvista::TFormPrint formPrint(
       form1.Model(), form1.PrintLayoutState(), form1.Faces(), messenger,
       [&form1] { return form1.CurrentViewToggles(); }, &form1);
+  formPrint.UsePrintJobs(form1.Session(), form1.Symbols(), form1.ChartSheetPicture(),
+                         form1.LegendPicture(), &form1);
   kanvista::TFormConvert formConvert(messenger, &form1);
   form1.AttachDialogs({&formKalibr, &formRedPalete, &formNastr, &formConvert, &formPrint});
   auto formZ = std::make_unique<kanvista::TFormZ>();

@@ -70,7 +70,6 @@ TForm1::TForm1(const WindowInputs& inputs)
           : inputs.programFolder;
   SetMessenger(inputs.messenger);
   startTime_ = Clock::now();
-  // The chart-sheet and legend pictures are created here once printing has landed.
   model_.WorkPicture = Raster();
   // The strands and the tolerance stay 0 until the settings are loaded.
   const ChartSettings firstRun = FirstRunSettings();

@@ -16,6 +16,8 @@
 #include "core/render/view_toggles.h"
 #include "core/threads/thread_matching.h"
 #include "gui/button_faces.h"
+#include "print/chart_sheet.h"
+#include "print/legend.h"
 #include "print/page_layout.h"
 #include "settings/stored_layout.h"
 #include "views/symbol_set.h"
@@ -98,6 +100,9 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   ChartSession& Session() { return session_; }
   ChartSettings& Settings() { return settings_; }
   PageLayout& PrintLayoutState() { return pageLayout_; }
+  // ChartSheetPicture and LegendPicture, re-recorded by every export and print job.
+  ChartSheet& ChartSheetPicture() { return chartSheet_; }
+  Legend& LegendPicture() { return legend_; }
   // Where the program's messages go: message boxes, or what a test puts in (nullptr puts
   // the message boxes back). The dialogs are given it when they are created.
   Messenger& UserMessenger() { return *messenger_; }
@@ -209,6 +214,8 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   TFormPrint* formPrint_ = nullptr;
   // The print-layout state: cell size, margins, pages, output resolution.
   PageLayout pageLayout_;
+  ChartSheet chartSheet_;
+  Legend legend_;
   bool closed_ = false;
   std::optional<MainWindowGeometry> pendingPanes_;
 

@@ -18,6 +18,7 @@
 #include "core/text/number_parse.h"
 #include "gui/button_faces.h"
 #include "gui/skinned_button.h"
+#include "print/print_dialog_host.h"
 #include "print/up_down.h"
 
 namespace kanvista {

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/render/view_toggles.h"
+#include "gui/qt_text_measurer.h"
 #include "print/page_layout.h"
+#include "print/print_jobs.h"
 #include "print/printer_device.h"
 #include "print/sheet_preview.h"
 #include "settings/stored_layout.h"
@@ -21,8 +23,11 @@ class QRadioButton;
 
 namespace kanvista {
 
+class BusyIndicator;
 class ButtonFaces;
-class ChartModel;
+class ChartSession;
+class DialogPrintJobHost;
+struct ChartModel;
 class Messenger;
 class SkinnedButton;
 class UpDown;
@@ -54,6 +59,12 @@ class TFormPrint : public QDialog {
   // ExportPicture and PrintPicture; the argument says whether the legend is meant.
   using Job = std::function<void(bool legend)>;
   void SetJobs(Job exportPicture, Job printPicture);
+  // The buttons run the export and print jobs on these single instances, with the dialog's
+  // own file and print dialogs.
+  void UsePrintJobs(ChartSession& session, const SymbolSet& symbols, ChartSheet& sheet,
+                    Legend& legend, BusyIndicator* busy);
+  // What the jobs read from the dialog when they start.
+  PrintJobOptions JobOptions() const;
 
   // The values Software\Kanvista\FormPrint keeps: taken before a save, applied after a load
   // (the stored printer is selected when it is installed).
@@ -101,6 +112,9 @@ class TFormPrint : public QDialog {
   Messenger& messenger_;
   std::function<ViewToggles()> toggles_;
   SelectedPrinter printer_;
+  QtTextMeasurer measurer_;
+  std::unique_ptr<PrintJobContext> jobContext_;
+  std::unique_ptr<DialogPrintJobHost> jobHost_;
   Job exportPicture_;
   Job printPicture_;
   LegendFontSetting legendFont_;

@@ -214,6 +214,9 @@ TEST_F(FormPrintTest, PrinterSetUpRunsTheSetUpThenTheLayout) {
 TEST_F(FormPrintTest, APrinterThatGoesAwayGivesTheLayoutError) {
   form_->FormShow();
   test::PrintServer().RemoveQueue();
+  struct Restore {
+    ~Restore() { test::PrintServer().RestoreQueue(); }
+  } restore;
   SetText("Edit2", "30");
   SetText("EditL", "20");
   form_->UpdatePrintLayout();

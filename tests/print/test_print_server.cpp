@@ -65,6 +65,13 @@ void TestPrintServer::RemoveQueue() const {
   ::system((std::string("/usr/sbin/lpadmin -x ") + kQueue + " >/dev/null 2>&1").c_str());
 }
 
+void TestPrintServer::RestoreQueue() const {
+  const std::string ppd = std::string(KANVISTA_SOURCE_DIR) + "/tools/dev/cups/kanvista-test-a4.ppd";
+  ::system(("/usr/sbin/lpadmin -p " + std::string(kQueue) + " -E -v " +
+            Quoted("kanvista-keep:" + JobFolder()) + " -P " + Quoted(ppd) + " >/dev/null 2>&1")
+               .c_str());
+}
+
 std::vector<std::string> TestPrintServer::WaitForJobs(std::size_t count,
                                                       std::chrono::seconds wait) const {
   const auto end = std::chrono::steady_clock::now() + wait;

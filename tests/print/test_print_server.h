@@ -31,8 +31,10 @@ class TestPrintServer {
   std::vector<std::string> WaitForJobs(std::size_t count,
                                        std::chrono::seconds wait = std::chrono::seconds(60)) const;
   std::string JobFolder() const { return folder_ / "jobs"; }
-  // Takes the queue away, as when a printer is removed while the program runs.
+  // Takes the queue away, as when a printer is removed while the program runs, and puts it
+  // back.
   void RemoveQueue() const;
+  void RestoreQueue() const;
 
  private:
   TempFolder folder_;
