@@ -20,6 +20,10 @@ const std::vector<Command>& Commands() {
        "legend PICTURE -o OUT.wmf|OUT.emf [--dpi N] [--font NAME] [--font-size PT] "
        "[--names 1|2] [--brand B]",
        RunLegend},
+      {"print",
+       "print PICTURE [--printer NAME] [--pages A-B|selection] [--copies N] [--legend] "
+       "[--margins L,R,T,B] [--cell-tenths N]",
+       RunPrint},
   };
   return commands;
 }
