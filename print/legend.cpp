@@ -9,6 +9,7 @@
 #include "core/threads/palete_table_texts.h"
 #include "core/threads/thread_brand.h"
 #include "print/page_layout.h"
+#include "settings/stored_layout.h"
 #include "views/symbol_set.h"
 
 namespace kanvista {
@@ -50,6 +51,16 @@ std::vector<TLegend> LegendLines(const PaleteTableTexts& texts, bool firstNameVa
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+LegendOptions LegendOptionsFromSettings(const PrintLayout& stored) {
+  LegendOptions options;
+  options.font.name = stored.Leg_Font_Name;
+  options.font.points = stored.Leg_Font_Size;
+  options.font.color = ColorValue(stored.Leg_Font_Color) & 0xFFFFFF;
+  options.font.style = std::uint8_t(stored.Leg_Font_Style & 0x0F);
+  options.firstNameVariant = stored.RB_01;
+  return options;
 }
 
 PictureFont ScaledLegendFont(const LegendFont& font, int outputDpi, int referenceDpi,

@@ -12,6 +12,7 @@
 namespace kanvista {
 
 class ChartSession;
+struct PrintLayout;
 struct PaleteTableTexts;
 struct SymbolSet;
 
@@ -52,6 +53,10 @@ struct LegendOptions {
   std::shared_ptr<const VectorPicture> logo;
   int referenceDpi = kLegendReferenceDpi;
 };
+
+// The legend font and the colour-name variant as the settings keep them (Leg_Font_Name,
+// Leg_Font_Size, Leg_Font_Color, Leg_Font_Style, RB_01); no logo.
+LegendOptions LegendOptionsFromSettings(const PrintLayout& stored);
 
 // LegendPicture with the size of its frame in output dots; the picture's extent is
 // (LegendWidth + 5) x (LegendHeight + 5).

@@ -36,6 +36,11 @@ int RunSymbolsIn(const std::string& programFolder, const std::vector<std::string
 // multi-page question or the word that it fits.
 int RunPages(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// The whole chart as the chart export writes it, or one page of a printed layout.
+int RunSheet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunSheetIn(const std::string& programFolder, const std::vector<std::string>& args,
+               std::ostream& out, std::ostream& err);
+
 // The chart's legend, as the legend export writes it.
 int RunLegend(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunLegendIn(const std::string& programFolder, const std::vector<std::string>& args,

@@ -15,6 +15,10 @@ const std::vector<Command>& Commands() {
        "chart PICTURE [--palette P] [--colors N] [--dither D] [--brand B] [--exclude-top-left]",
        RunChart},
       {"symbols", "symbols -o DIR [--emf]", RunSymbols},
+      {"sheet",
+       "sheet PICTURE -o OUT.wmf|OUT.emf [--dpi N] [--cell-tenths N] [--off LIST] "
+       "[--exclude-top-left] [--page N --printable WxH --margins L,R,T,B]",
+       RunSheet},
       {"pages", "pages PICTURE --printable WxH --margins L,R,T,B [--cell-tenths N]", RunPages},
       {"legend",
        "legend PICTURE -o OUT.wmf|OUT.emf [--dpi N] [--font NAME] [--font-size PT] "

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "core/chart/chart_session.h"
+#include "core/codecs/metafile_reader.h"
 #include "core/threads/palete_table_texts.h"
 #include "gui/qt_text_measurer.h"
 #include "print/drawn_shapes.h"
 #include "print/legend_logo.h"
+#include "settings/stored_layout.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 #include "views/symbol_set.h"
@@ -93,6 +96,24 @@ TEST_F(LegendTest, FontSizesScaleByTheResolution) {
   EXPECT_EQ(scaled.height, -200);
   EXPECT_EQ(scaled.weight, kFontWeightBold);
   EXPECT_EQ(scaled.style, kFontItalic);
+}
+
+TEST_F(LegendTest, FontAndNameVariantComeFromTheSettings) {
+  PrintLayout stored;
+  stored.Leg_Font_Name = "Liberation Serif";
+  stored.Leg_Font_Size = 9;
+  stored.Leg_Font_Color = int(MakeColor(0, 0, 128));
+  stored.Leg_Font_Style = kLegendItalic | kLegendUnderline;
+  stored.RB_01 = false;
+  stored.RB_02 = true;
+  const LegendOptions options = LegendOptionsFromSettings(stored);
+  EXPECT_EQ(options.font.name, "Liberation Serif");
+  EXPECT_EQ(options.font.points, 9);
+  EXPECT_EQ(options.font.color, MakeColor(0, 0, 128));
+  const PictureFont font = ScaledLegendFont(options.font, 600, kLegendReferenceDpi);
+  EXPECT_EQ(font.style, kFontItalic | kFontUnderline);
+  EXPECT_EQ(font.weight, kFontWeightNormal);
+  EXPECT_FALSE(options.firstNameVariant);
 }
 
 TEST_F(LegendTest, AColourWithoutAThreadGetsACrossedUnfilledSwatch) {
@@ -215,6 +236,33 @@ TEST_F(LegendTest, FrameHeaderAndLogoSitWhereTheLengthsPutThem) {
 
   // The square logo fills the header's height less two row gaps.
   EXPECT_EQ(shapes.stretches.back().into, (PictureRect{60, 60, 60 + 502, 60 + 502}));
+}
+
+TEST_F(LegendTest, TwoHundredFiftySixLongNamesAreSavedWholeInBothFormats) {
+  PaleteTableTexts texts;
+  texts.rows.push_back(PaleteTableHeader("Anchor"));
+  for (int i = 0; i < 256; ++i) {
+    std::string name;
+    while (name.size() < 120) name += "Очень длинное название цвета " + std::to_string(i) + " ";
+    texts.rows.push_back(Row(MakeColor(std::uint8_t(i), 128, std::uint8_t(255 - i)),
+                             std::to_string(3000 + i), "", name, std::to_string(i)));
+  }
+  const Legend legend = Drawn(texts, "Anchor", false);
+  EXPECT_GT(legend.LegendHeight, 32767) << "past what WMF's 16 bits hold at one dot a unit";
+  test::TempFolder folder;
+  for (const char* name : {"long.wmf", "long.emf"}) {
+    const std::string file = folder / name;
+    ASSERT_TRUE(SavePictureFile(legend.LegendPicture, file, measurer_)) << name;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    MetafileReadError error;
+    const auto read = ReadMetafile(bytes, error);
+    ASSERT_TRUE(read) << name;
+    // Flattened: each swatch's six symbols come back as texts of their own.
+    EXPECT_EQ(DrawnShapes(*read).texts.size(),
+              DrawnShapes(legend.LegendPicture).texts.size() + 6 * 256)
+        << name;
+  }
 }
 
 TEST_F(LegendTest, BuildingMatchesTheThreadsSavesAndTellsAFileThatCannotBeWritten) {

@@ -1,133 +1,158 @@
-// Printing an 800 x 800 chart at 1,4 mm cells on A4 (35 pages) to a CUPS queue of the
-// benchmark's own, from the page split to the document handed to CUPS.
+// The printed pictures. Targets, on one core: the whole 800 x 800 chart sheet at 600 dpi with
+// symbols and every line in 400 ms or less, its EMF and WMF files in 2 s or less each (their
+// sizes printed as counters), one printed page of a 200 x 287 mm printable area at 1,4 mm
+// cells (125 x 187 cells) in 30 ms or less, the legend of 256 colours in 50 ms or less.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QGuiApplication>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <random>
-#include <string>
 
+#include <unistd.h>
+
+#include "chart_picture.h"
 #include "core/base/chart_settings.h"
 #include "core/base/messenger.h"
+#include "core/chart/chart_model.h"
 #include "core/chart/chart_session.h"
+#include "core/chart/chart_threads.h"
 #include "gui/qt_text_measurer.h"
-#include "print/print_jobs.h"
-#include "print/printer_device.h"
+#include "print/chart_sheet.h"
+#include "print/legend.h"
+#include "print/legend_logo.h"
+#include "print/page_layout.h"
 #include "views/symbol_set.h"
 
 namespace kanvista {
 namespace {
 
-class SilentMessenger : public Messenger {
+class QuietMessenger : public Messenger {
  public:
   void Warning(const std::string&) override {}
-  void Error(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  bool Ask(const std::string&) override { return true; }
+  void Error(const std::string&) override { ++errors; }
+  bool Ask(const std::string&) override { return false; }
+  int errors = 0;
 };
 
-class AllPages : public PrintJobHost {
- public:
-  std::optional<std::string> ChooseExportFile() override { return std::nullopt; }
-  bool ChoosePrintRange(int, int, PrintRangeChoice&) override { return true; }
-};
-
-// The test print server of tools/dev/cups, up while the benchmark runs.
-class PrintServer {
- public:
-  PrintServer() {
-    char pattern[] = "/tmp/kanvista-bench-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-    const std::string command = Script() + " start " + folder_ + " KanvistaBench >/dev/null";
-    ok_ = std::system(command.c_str()) == 0;
-    if (ok_) ::setenv("CUPS_SERVER", (folder_ + "/cups.sock").c_str(), 1);
+// The chart of the metafile benchmarks (bands of palette indexes broken by noise, 256 random
+// colours) as a chart model.
+ChartModel BandedChart(int side, unsigned seed) {
+  const bench::ChartPictureMaker maker(side, seed);
+  ChartModel model;
+  model.ChartWidth = model.ChartHeight = side;
+  for (const ColorValue color : maker.palette) {
+    TPaleteItem item;
+    item.Color = color;
+    item.Brightness = ColorBrightness(color);
+    model.PaleteItems.push_back(item);
   }
-  ~PrintServer() {
-    std::system((Script() + " stop " + folder_ + " >/dev/null 2>&1").c_str());
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  bool Ok() const { return ok_; }
-  // Each job kept as a file is dropped as it comes, so a long run does not fill the disk.
-  void DropJobs() const {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_ + "/jobs", ignored))
-      std::filesystem::remove(entry.path(), ignored);
-  }
-
- private:
-  static std::string Script() {
-    return std::string(KANVISTA_SOURCE_DIR) + "/tools/dev/cups/test-print-server.sh";
-  }
-  std::string folder_;
-  bool ok_ = false;
-};
-
-// Smooth bands of 64 colours broken by noise, as a reduced photograph gives.
-Raster BandedPicture(int side) {
-  std::mt19937 random(11);
-  std::vector<ColorValue> palette(64);
-  for (ColorValue& color : palette) color = random() & 0xFFFFFF;
-  Raster picture(side, side);
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x)
-      picture.Set(x, y, palette[std::size_t((x / 9 + y / 7 * 5 + random() % 3) % 64)]);
-  return picture;
+  model.ChartCells.reserve(maker.cells.size());
+  for (const std::uint8_t index : maker.cells)
+    model.ChartCells.push_back({maker.palette[index], index});
+  return model;
 }
 
-void BM_PrintChartSheets35Pages(benchmark::State& state) {
-  PrintServer server;
-  if (!server.Ok()) {
-    state.SkipWithError("the print server did not start");
-    return;
-  }
-  ChartModel model;
-  const ChartSettings settings = FirstRunSettings();
-  ChartSession session(model, settings);
-  SilentMessenger messenger;
-  if (!session.TakePicture(BandedPicture(800), "/bench.bmp", messenger)) {
-    state.SkipWithError("no chart");
-    return;
-  }
+ViewToggles EverythingOn() {
+  ViewToggles toggles;
+  toggles.Set(ViewToggle::BareTopLeft, false);
+  return toggles;
+}
+
+struct SheetFixture {
   QtTextMeasurer measurer;
   SymbolSet symbols;
-  LoadSymbolSet(symbols, "/nonexistent/", measurer);
+  QuietMessenger messenger;
+  ChartModel model = BandedChart(800, 23);
   PageLayout layout;
-  layout.CellSizeMm = 1.4;
+
+  SheetFixture() { LoadSymbolSet(symbols, "/nonexistent/", measurer); }
+  ~SheetFixture() { FreeSymbolSet(symbols); }
+  PictureTools Tools() { return {measurer, messenger, nullptr}; }
+};
+
+void BM_BuildChartSheetWholeChart(benchmark::State& state) {
+  SheetFixture f;
+  f.layout.OutputDpi = 600;
+  f.layout.CellsPerPageX = f.layout.CellsPerPageY = 800;
   ChartSheet sheet;
-  Legend legend;
-  SelectedPrinter printer;
-  AllPages host;
-  PrintJobContext context{
-      session, symbols, layout, sheet, legend, printer, PictureTools{measurer, messenger, nullptr}};
-  const PrintJobOptions options;
   for (auto _ : state) {
-    layout.OutputDpi = printer.ResolutionDpi();
-    if (PrintChartSheets(context, host, options) != JobResult::Done) {
-      state.SkipWithError("printing failed");
-      break;
-    }
-    state.PauseTiming();
-    server.DropJobs();
-    state.ResumeTiming();
+    if (!BuildChartSheet(sheet, f.layout, f.model, f.symbols, EverythingOn(), "", 0, f.Tools()))
+      state.SkipWithError("not built");
+    benchmark::DoNotOptimize(sheet.ChartSheetPicture.Ops().data());
   }
-  const double pages = double(layout.PageParams.size());
-  state.counters["pages"] = pages;
-  state.counters["s_per_page"] = benchmark::Counter(
-      pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  FreeSymbolSet(symbols);
+  state.counters["ops"] = double(sheet.ChartSheetPicture.Ops().size());
 }
-BENCHMARK(BM_PrintChartSheets35Pages)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BuildChartSheetWholeChart)->Unit(benchmark::kMillisecond);
+
+void SaveWholeChart(benchmark::State& state, const char* name) {
+  SheetFixture f;
+  f.layout.CellsPerPageX = f.layout.CellsPerPageY = 800;
+  ChartSheet sheet;
+  if (!BuildChartSheet(sheet, f.layout, f.model, f.symbols, EverythingOn(), "", 0, f.Tools()))
+    state.SkipWithError("not built");
+  const std::string file =
+      (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + name)).string();
+  for (auto _ : state) {
+    if (!SavePictureFile(sheet.ChartSheetPicture, file, f.measurer))
+      state.SkipWithError("not saved");
+  }
+  state.counters["bytes"] = double(std::filesystem::file_size(file));
+  std::filesystem::remove(file);
+}
+void BM_SaveChartSheetEmf(benchmark::State& state) { SaveWholeChart(state, "-sheet.emf"); }
+void BM_SaveChartSheetWmf(benchmark::State& state) { SaveWholeChart(state, "-sheet.wmf"); }
+BENCHMARK(BM_SaveChartSheetEmf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveChartSheetWmf)->Unit(benchmark::kMillisecond);
+
+// Page 1 and a middle page of the 800 x 800 chart.
+void BM_BuildChartSheetPage(benchmark::State& state) {
+  SheetFixture f;
+  f.layout.CellSizeMm = 1.4;
+  const PageMeasure measure = BuildPageParamsMeasure(f.layout, {200, 287}, 800, 800);
+  BuildPageParamsFill(f.layout, measure, 800, 800);
+  const int page = int(state.range(0));
+  ChartSheet sheet;
+  for (auto _ : state) {
+    if (!BuildChartSheet(sheet, f.layout, f.model, f.symbols, EverythingOn(), "", page, f.Tools()))
+      state.SkipWithError("not built");
+    benchmark::DoNotOptimize(sheet.ChartSheetPicture.Ops().data());
+  }
+  state.counters["cells_across"] = f.layout.CellsPerPageX;
+  state.counters["cells_down"] = f.layout.CellsPerPageY;
+}
+BENCHMARK(BM_BuildChartSheetPage)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
+
+// 256 colours of a 16 x 16 picture matched against the program's catalogue.
+void BM_BuildLegend256(benchmark::State& state) {
+  SheetFixture f;
+  ChartModel model;
+  model.ProgramFolder = KANVISTA_RESOURCES "/";
+  LoadColorTable(model, f.messenger);
+  const ChartSettings settings = FirstRunSettings();
+  ChartSession session(model, settings);
+  Raster picture(16, 16);
+  const bench::ChartPictureMaker maker(1, unsigned(state.range(0)));
+  for (int i = 0; i < 256; ++i) picture.Set(i % 16, i / 16, maker.palette[std::size_t(i)]);
+  if (!session.TakePicture(picture, "bench.bmp", f.messenger) || model.PaleteItems.size() != 256)
+    state.SkipWithError("no chart of 256 colours");
+  LegendOptions options;
+  options.logo = LegendLogo();
+  Legend legend;
+  for (auto _ : state) {
+    if (!BuildLegend(legend, session, f.symbols, options, 600, "", f.Tools()))
+      state.SkipWithError("not built");
+    benchmark::DoNotOptimize(legend.LegendPicture.Ops().data());
+  }
+  state.counters["height_dots"] = legend.LegendHeight;
+}
+BENCHMARK(BM_BuildLegend256)->Arg(5)->Arg(31)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kanvista
 
 int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
