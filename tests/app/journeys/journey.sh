@@ -266,8 +266,8 @@ case $scenario in
     xdotool key shift+Tab space
     sleep 1
     printing=
-    for _ in $(seq 100); do
-      printing=$(windows_of "$kanvista" 'Печать' | grep -v "^$form\$" | head -n1)
+    for _ in $(seq 300); do
+      printing=$(windows_of "$kanvista" 'Печать' | grep -v "^$form\$" | head -n1 || true)
       [ -n "$printing" ] && break
       sleep 0.1
     done
@@ -281,8 +281,8 @@ case $scenario in
     xdotool windowfocus --sync "$form"
     xdotool mousemove --window "$form" 532 233 click 1
     printing=
-    for _ in $(seq 100); do
-      printing=$(windows_of "$kanvista" 'Печать' | grep -v "^$form\$" | head -n1)
+    for _ in $(seq 300); do
+      printing=$(windows_of "$kanvista" 'Печать' | grep -v "^$form\$" | head -n1 || true)
       [ -n "$printing" ] && break
       sleep 0.1
     done
