@@ -1,5 +1,6 @@
 #include "print/form_print.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDialog>
@@ -17,6 +18,7 @@
 #include "core/chart/chart_model.h"
 #include "core/text/number_parse.h"
 #include "gui/button_faces.h"
+#include "gui/qt_color.h"
 #include "gui/skinned_button.h"
 #include "print/print_dialog_host.h"
 #include "print/up_down.h"
@@ -107,6 +109,9 @@ TFormPrint::TFormPrint(const ChartModel& model, PageLayout& layout, ButtonFaces&
     chosen.points = std::max(1, picked.pointSize());
     chosen.style = (picked.bold() ? 1 : 0) | (picked.italic() ? 2 : 0) |
                    (picked.underline() ? 4 : 0) | (picked.strikeOut() ? 8 : 0);
+    // Qt's font dialog has no colour; the colour follows in a dialog of its own.
+    const QColor colour = QColorDialog::getColor(ToQColor(chosen.color), this);
+    if (colour.isValid()) chosen.color = ToColorValue(colour);
     return true;
   };
   setUpPrinter = [this](QPrinter& printer) {
