@@ -16,6 +16,7 @@
 #include "dialogs/form_kalibr.h"
 #include "dialogs/form_nastr.h"
 #include "dialogs/form_red_palete.h"
+#include "print/form_print.h"
 #include "settings/file_settings_store.h"
 
 int main(int argc, char** argv) {
@@ -54,9 +55,13 @@ int main(int argc, char** argv) {
   kanvista::TFormKalibr formKalibr(form1.Settings(), form1.Session(), messenger, &form1);
   kanvista::TFormRedPalete formRedPalete(form1.Model(), messenger, &form1, &form1.Faces());
   kanvista::TFormNastr formNastr(form1.Settings(), form1.Session(), messenger, &form1);
-  // TFormPrint is created here when printing lands.
+  kanvista::TFormPrint formPrint(
+      form1.Model(), form1.PrintLayoutState(), form1.Faces(), messenger,
+      [&form1] { return form1.CurrentViewToggles(); }, &form1);
+  formPrint.UsePrintJobs(form1.Session(), form1.Symbols(), form1.ChartSheetPicture(),
+                         form1.LegendPicture(), &form1);
   kanvista::TFormConvert formConvert(messenger, &form1);
-  form1.AttachDialogs({&formKalibr, &formRedPalete, &formNastr, &formConvert});
+  form1.AttachDialogs({&formKalibr, &formRedPalete, &formNastr, &formConvert, &formPrint});
   auto formZ = std::make_unique<kanvista::TFormZ>();
   kanvista::TFormAbout formAbout(&form1);
   kanvista::TFormButtons formButtons;

@@ -37,6 +37,7 @@
 #include "gui/qt_text_measurer.h"
 #include "gui/skinned_button.h"
 #include "gui/status_panels.h"
+#include "print/form_print.h"
 #include "views/form_preview.h"
 #include "views/grid_pane.h"
 #include "views/grid_view.h"
@@ -77,7 +78,6 @@ TForm1::TForm1(const WindowInputs& inputs)
           : inputs.programFolder;
   SetMessenger(inputs.messenger);
   startTime_ = Clock::now();
-  // The chart-sheet and legend pictures are created here once printing has landed.
   model_.WorkPicture = Raster();
   // The strands and the tolerance stay 0 until the settings are loaded.
   const ChartSettings firstRun = FirstRunSettings();
@@ -120,6 +120,7 @@ void TForm1::AttachDialogs(const Dialogs& dialogs) {
   formRedPalete_ = dialogs.redPalete;
   formNastr_ = dialogs.nastr;
   formConvert_ = dialogs.convert;
+  formPrint_ = dialogs.print;
   if (formKalibr_) {
     formKalibr_->SetFormNastr(formNastr_);
     formKalibr_->SetOpenPicture([this] { OpenPicture(session_, *this, *messenger_); });
@@ -225,17 +226,18 @@ void TForm1::WireButtons() {
   wire("Im03", &TForm1::Im03Click);
   wire("Im04", &TForm1::Im04Click);
   wire("Im05", &TForm1::Im05Click);
+  wire("Im08", &TForm1::Im08Click);
   wire("Im09", &TForm1::Im09Click);
   connect(gridPane_, &GridPane::TogglesChanged, this, &TForm1::MatchingOptionsChanged);
   connect(paletePane_, &PaletePane::BrandChanged, this, &TForm1::MatchingOptionsChanged);
   // Keys that do what a tool button does, by clicking it, so that a key and a click cannot
-  // differ; the buttons' hints stay as they are. Ctrl+P joins them with Im08 "Печать" once
-  // printing gives that button its action: {"Im08", QKeySequence::Print}.
+  // differ; the buttons' hints stay as they are.
   const struct {
     const char* button;
     QKeySequence key;
   } keys[] = {{"Im01", QKeySequence::Open},
               {"Im02", QKeySequence::Save},
+              {"Im08", QKeySequence::Print},
               {"Im09", QKeySequence(Qt::Key_F1)}};
   for (const auto& [name, key] : keys) {
     SkinnedButton* button = Button(QString::fromLatin1(name));
@@ -273,12 +275,6 @@ void TForm1::WireButtons() {
   connect(previewPane_, &PreviewPane::ReadOut, this, readOut);
   gridPane_->WatchAnimationLabels(findChild<QWidget*>(QStringLiteral("LabelImageV_H")),
                                   findChild<QWidget*>(QStringLiteral("LabelListH")));
-  // Im08 gets its action with printing; until then a click only releases the button. Im06,
-  // Im19 and Im07, ButM01, ButM02 are the panes'.
-  for (const char* name : {"Im08"}) {
-    SkinnedButton* button = Button(QString::fromLatin1(name));
-    connect(button, &SkinnedButton::clicked, button, &SkinnedButton::ButtonRelease);
-  }
 }
 
 void TForm1::Im01Click() {
@@ -304,6 +300,12 @@ void TForm1::Im04Click() {
 void TForm1::Im05Click() {
   Button(QStringLiteral("Im05"))->ButtonRelease();
   ShowCalibrationWizard();
+}
+
+void TForm1::Im08Click() {
+  Button(QStringLiteral("Im08"))->ButtonRelease();
+  if (!CheckChartLoaded(model_, *messenger_)) return;
+  if (formPrint_) formPrint_->exec();
 }
 
 void TForm1::Im09Click() {

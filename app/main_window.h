@@ -14,8 +14,12 @@
 #include "core/chart/chart_threads.h"
 #include "core/chart/picture_intake.h"
 #include "core/render/stitch_tiles.h"
+#include "core/render/view_toggles.h"
 #include "core/threads/thread_matching.h"
 #include "gui/button_faces.h"
+#include "print/chart_sheet.h"
+#include "print/legend.h"
+#include "print/page_layout.h"
 #include "settings/stored_layout.h"
 #include "views/symbol_set.h"
 
@@ -36,6 +40,7 @@ class TFormButtons;
 class TFormConvert;
 class TFormKalibr;
 class TFormNastr;
+class TFormPrint;
 class TFormRedPalete;
 class TFormZ;
 
@@ -80,6 +85,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
     TFormRedPalete* redPalete = nullptr;
     TFormNastr* nastr = nullptr;
     TFormConvert* convert = nullptr;
+    TFormPrint* print = nullptr;
   };
   void AttachDialogs(const Dialogs& dialogs);
 
@@ -94,6 +100,10 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   ChartModel& Model() { return model_; }
   ChartSession& Session() { return session_; }
   ChartSettings& Settings() { return settings_; }
+  PageLayout& PrintLayoutState() { return pageLayout_; }
+  // ChartSheetPicture and LegendPicture, re-recorded by every export and print job.
+  ChartSheet& ChartSheetPicture() { return chartSheet_; }
+  Legend& LegendPicture() { return legend_; }
   // Where the program's messages go: message boxes, or what a test puts in (nullptr puts
   // the message boxes back). The dialogs are given it when they are created.
   Messenger& UserMessenger() { return *messenger_; }
@@ -112,6 +122,8 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   const std::array<SkinnedButton*, 6>& ViewToggles() const;
   // When all six toggles are off, switches all six on.
   void EnsureViewTogglesOn();
+  // What the six toggles show now.
+  kanvista::ViewToggles CurrentViewToggles() const;
 
   bool ImageStrVisible() const;
   void SetImageStrVisible(bool visible);
@@ -181,6 +193,7 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   void Im03Click();
   void Im04Click();
   void Im05Click();
+  void Im08Click();
   void Im09Click();
 
   ChartModel model_;
@@ -203,6 +216,11 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   TFormRedPalete* formRedPalete_ = nullptr;
   TFormNastr* formNastr_ = nullptr;
   TFormConvert* formConvert_ = nullptr;
+  TFormPrint* formPrint_ = nullptr;
+  // The print-layout state: cell size, margins, pages, output resolution.
+  PageLayout pageLayout_;
+  ChartSheet chartSheet_;
+  Legend legend_;
   bool closed_ = false;
   std::optional<MainWindowGeometry> pendingPanes_;
 

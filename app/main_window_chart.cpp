@@ -47,4 +47,6 @@ const std::array<SkinnedButton*, 6>& TForm1::ViewToggles() const {
 
 void TForm1::EnsureViewTogglesOn() { gridPane_->EnsureTogglesOn(); }
 
+kanvista::ViewToggles TForm1::CurrentViewToggles() const { return gridPane_->Toggles(); }
+
 }  // namespace kanvista

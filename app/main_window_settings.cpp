@@ -14,6 +14,8 @@
 #include "dialogs/window_placement.h"
 #include "gui/qt_color.h"
 #include "gui/skinned_button.h"
+#include "print/form_print.h"
+#include "print/printer_device.h"
 #include "settings/file_settings_store.h"
 #include "settings/settings_persistence.h"
 #include "views/grid_pane.h"
@@ -63,8 +65,8 @@ StoredLayout TForm1::CollectStoredLayout() const {
     convert.ComboBoxColors = choices.colors;
     convert.ComboBoxBlur = choices.dither;
   }
-  // SaveDial2 and the keys of the print window belong to windows still to come: they go back
-  // as they were loaded.
+  if (formPrint_) formPrint_->CollectLayout(layout.FormPrint);
+  // SaveDial2 belongs to a window still to come: it goes back as it was loaded.
   return layout;
 }
 
@@ -92,6 +94,8 @@ void TForm1::ApplyStoredLayout(const StoredLayout& layout) {
     formRedPalete_->SetColorDialogColor(ToQColor(editor.ColorDial1));
   }
 
+  if (formPrint_) formPrint_->ApplyLayout(layout.FormPrint);
+
   if (formConvert_) {
     const ConvertLayout& convert = layout.FormConvert;
     ResizeOuter(*formConvert_, {convert.FormConvert_w, convert.FormConvert_h});
@@ -109,8 +113,7 @@ void TForm1::LoadSettings() {
     environment.screenHeight = screen->geometry().height();
   }
   environment.programFolder = model_.ProgramFolder;
-  // The printer list comes with printing; until then a stored printer name stays in the file
-  // untouched, since the save writes no name.
+  environment.printerNames = InstalledPrinterNames();
   StoredLayout layout = CollectStoredLayout();
   FileSettingsStore own;
   SettingsStore& store = settingsStore_ ? *settingsStore_ : own;

@@ -1,7 +1,9 @@
 #include "gui/qpainter_surface.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPolygonF>
+#include <QTextLayout>
 #include <cmath>
 #include <vector>
 
@@ -218,7 +220,21 @@ void QPainterSurface::Text(PicturePoint at, std::string_view utf8, std::uint8_t 
     painter_.fillRect(QRectF(x, top, laidOut.size().width(), font.cell), ToQColor(brush_.color));
   painter_.setFont(font.layout);
   painter_.setPen(font.color);
-  painter_.drawStaticText(QPointF(x, top), laidOut);
+  const QPaintEngine* engine = painter_.paintEngine();
+  if (engine && engine->type() != QPaintEngine::Raster) {
+    auto runs = font.glyphs.find(text);
+    if (runs == font.glyphs.end()) {
+      if (font.glyphs.size() >= kMaxLaidOutTexts) font.glyphs.clear();
+      QTextLayout layout(text, font.layout);
+      layout.beginLayout();
+      layout.createLine();
+      layout.endLayout();
+      runs = font.glyphs.insert(text, layout.glyphRuns());
+    }
+    for (const QGlyphRun& run : *runs) painter_.drawGlyphRun(QPointF(x, top), run);
+  } else {
+    painter_.drawStaticText(QPointF(x, top), laidOut);
+  }
   painter_.setWorldTransform(outer);
   penDirty_ = true;
 }

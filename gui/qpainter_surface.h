@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
+#include <QList>
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
@@ -47,6 +49,9 @@ class QPainterSurface final : public DrawingSurface {
     double cell = 0;
     QColor color;
     QHash<QString, QStaticText> texts;
+    // The same texts as glyphs, for painters that lay text out again at every drawing (PDF,
+    // printers): the shaping is done once.
+    QHash<QString, QList<QGlyphRun>> glyphs;
   };
 
   void ApplyPen();

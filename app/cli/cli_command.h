@@ -64,4 +64,10 @@ int RunReplace(const std::vector<std::string>& args, std::ostream& out, std::ost
 int RunReplaceIn(const std::string& programFolder, const std::vector<std::string>& args,
                  std::ostream& out, std::ostream& err);
 
+// Prints the chart or its legend as the print dialog would, with the stored layout values and
+// no dialogs: the multi-page question answered Yes, the page range as given.
+int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunPrintIn(const std::string& programFolder, const std::string& settingsFile,
+               const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 }  // namespace kanvista::cli

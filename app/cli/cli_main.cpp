@@ -33,6 +33,10 @@ const std::vector<Command>& Commands() {
        "grid PICTURE -o OUT.bmp [--zoom TEXT] [--koeff N] [--off LIST] [--exclude-top-left] "
        "[--palette P] [--colors N] [--dither D]",
        RunGrid},
+      {"print",
+       "print PICTURE [--printer NAME] [--pages A-B|selection] [--copies N] [--legend] "
+       "[--margins L,R,T,B] [--cell-tenths N]",
+       RunPrint},
   };
   return commands;
 }

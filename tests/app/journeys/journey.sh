@@ -16,6 +16,10 @@
 #   exported, the zoom goes to
 #   "500%" and the separate preview window opens. The places are those of the main window
 #   of a fresh start on this screen.
+# print: opens a picture, opens the print dialog, steps the cell size and a margin and sees the
+#   preview follow, prints the chart on several pages (answering the question) and the legend
+#   to a CUPS queue of the journey's own, and exports both as WMF and EMF. The PDFs are kept
+#   beside the screenshots.
 set -euo pipefail
 scenario=$1 program=$2 chart=$3 closer=$4 shots=$5
 mkdir -p "$shots"
@@ -28,8 +32,10 @@ check_settings_written=yes
 
 work=$(mktemp -d)
 pids=()
+print_server=
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -z "$print_server" ] || "$print_server" stop "$work/cups" >/dev/null 2>&1 || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -413,6 +419,115 @@ case $scenario in
     close_main_window
     [ "$(stored_value TrackBarW)" != '"TrackBarW"=dword:00000007' ] ||
       fail "the moved slider was not stored"
+    ;;
+
+  print)
+    print_server=$top/tools/dev/cups/test-print-server.sh
+    mkdir -p "$work/cups"
+    chmod 755 "$work"
+    CUPS_SERVER=$("$print_server" start "$work/cups" KanvistaJourney) || fail "no print server"
+    export CUPS_SERVER
+    picture=$work/pictures/meadow.gif
+    mkdir -p "$work/pictures"
+    # A photograph-like picture of few colours: 120 x 90 cells, 252 mm across at 2,1 mm.
+    convert -size 120x90 gradient:'#2060C0-#F0E0A0' -fill '#308030' -draw 'circle 60,60 60,85' \
+      -colors 24 "$picture"
+    start_to_main_window
+    xdotool mousemove --window "$main" 18 18 click 1
+    dialog=$(wait_window "$kanvista" "$open_title" 20) || fail "no open dialog"
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    xdotool type --delay 10 "$picture"
+    xdotool key Return
+    sleep 1.5
+    [ -z "$(windows_of "$kanvista" 'Kanvista')" ] || { shot message; fail "the picture was refused"; }
+    # Im08, the printer of the chart pane's tool bar.
+    xdotool mousemove --window "$main" 125 396 click 1
+    form=$(wait_window "$kanvista" 'Печать' 20) || { shot no-dialog; fail "no print dialog"; }
+    xdotool windowfocus --sync "$form"
+    sleep 0.5
+    shot print-dialog
+    import -window "$form" "$work/dialog-before.png"
+    # UpDown1 up seven times (its range starts at 20: 1,4 mm becomes 2,1, then up to 2,7 mm),
+    # then UpDown4 up (the left margin 15 to 16 mm).
+    for _ in 1 2 3 4 5 6 7; do xdotool mousemove --window "$form" 518 68 click 1; sleep 0.1; done
+    xdotool mousemove --window "$form" 479 328 click 1
+    sleep 0.5
+    import -window "$form" "$work/dialog-after.png"
+    cp "$work/dialog-after.png" "$shots/$scenario-print-dialog-stepped.png"
+    changed=$(compare -metric AE "$work/dialog-before.png" "$work/dialog-after.png" null: 2>&1 || true)
+    [ "${changed%% *}" -gt 500 ] 2>/dev/null || fail "the preview did not follow the steps ($changed pixels)"
+
+    # ButP03: the chart, on several pages after the question, then the print dialog.
+    xdotool mousemove --window "$form" 532 104 click 1
+    question=$(wait_window "$kanvista" 'Kanvista' 20) || { shot no-question; fail "no multi-page question"; }
+    sleep 0.3
+    shot multi-page-question
+    xdotool windowfocus --sync "$question"
+    xdotool key shift+Tab space
+    sleep 1
+    printing=
+    for _ in $(seq 300); do
+      printing=$(windows_of "$kanvista" 'Печать' | grep -v "^$form\$" | head -n1 || true)
+      [ -n "$printing" ] && break
+      sleep 0.1
+    done
+    [ -n "$printing" ] || { shot no-print-dialog; fail "no print dialog of the system"; }
+    sleep 0.5
+    shot system-print-dialog
+    xdotool windowfocus --sync "$printing"
+    xdotool key Return
+    # ButP04: the legend.
+    sleep 2
+    xdotool windowfocus --sync "$form"
+    xdotool mousemove --window "$form" 532 233 click 1
+    printing=
+    for _ in $(seq 300); do
+      printing=$(windows_of "$kanvista" 'Печать' | grep -v "^$form\$" | head -n1 || true)
+      [ -n "$printing" ] && break
+      sleep 0.1
+    done
+    [ -n "$printing" ] || { shot no-legend-dialog; fail "no print dialog for the legend"; }
+    xdotool windowfocus --sync "$printing"
+    xdotool key Return
+    jobs=()
+    for _ in $(seq 600); do
+      mapfile -t jobs < <(ls "$work/cups/jobs"/job-*.pdf 2>/dev/null | sort -V)
+      [ "${#jobs[@]}" -ge 2 ] && break
+      sleep 0.1
+    done
+    [ "${#jobs[@]}" -ge 2 ] || fail "the queue kept ${#jobs[@]} jobs, not 2"
+    cp "${jobs[0]}" "$shots/$scenario-chart.pdf"
+    cp "${jobs[1]}" "$shots/$scenario-legend.pdf"
+    pages=$(pdfinfo "${jobs[0]}" | awk '/^Pages:/ {print $2}')
+    [ "$pages" -ge 2 ] || fail "the chart came out on $pages page(s)"
+    grep -qw '110' <<<"$(pdftotext -f 2 -l 2 "${jobs[0]}" -)" ||
+      fail "no column number 110 as text on page 2"
+    grep -qw 'DMC' <<<"$(pdftotext "${jobs[1]}" -)" || fail "no DMC title as text in the legend"
+    pdftoppm -png -r 50 -f 1 -l 1 -singlefile "${jobs[0]}" "$shots/$scenario-chart-page-1"
+
+    # ButP01 and ButP02: the chart as WMF, the legend as EMF.
+    for export in "428 104 chart.wmf" "428 233 legend.emf"; do
+      read -r x y name <<<"$export"
+      xdotool windowfocus --sync "$form"
+      xdotool mousemove --window "$form" "$x" "$y" click 1
+      save=$(wait_window "$kanvista" 'Экспорт рисунка' 20) || { shot no-save; fail "no export dialog"; }
+      xdotool windowfocus --sync "$save"
+      sleep 0.3
+      xdotool key ctrl+a
+      xdotool type --delay 10 "$work/$name"
+      xdotool key Return
+      for _ in $(seq 200); do [ -s "$work/$name" ] && break; sleep 0.1; done
+      [ -s "$work/$name" ] || { shot export-failed; fail "no $name written"; }
+      cp "$work/$name" "$shots/$scenario-$name"
+    done
+    [ "$(head -c4 "$work/chart.wmf" | od -An -tx1 | tr -d ' ')" = d7cdc69a ] || fail "chart.wmf is not a placeable WMF"
+    [ "$(dd if="$work/legend.emf" bs=1 skip=40 count=4 2>/dev/null)" = ' EMF' ] || fail "legend.emf is not an EMF"
+    shot exported
+    xdotool windowfocus --sync "$form"
+    xdotool key Escape
+    sleep 0.5
+    close_main_window
     ;;
 
   *) fail "unknown scenario" ;;
