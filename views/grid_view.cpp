@@ -1,5 +1,6 @@
 #include "views/grid_view.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include "core/render/grid_drawing.h"
@@ -37,12 +38,18 @@ void GridView::SetGridCellSize(int cellPixels) {
 }
 
 QImage GridView::PaintArea(const QRect& area) {
-  buffer_.assign(std::size_t(area.width()) * std::size_t(area.height()), 0xFFFFFFFFu);
+  const std::size_t pixels = std::size_t(area.width()) * std::size_t(area.height());
+  if (buffer_.size() < pixels) buffer_.resize(pixels);
   QImage image(reinterpret_cast<uchar*>(buffer_.data()), area.width(), area.height(),
                area.width() * 4, QImage::Format_RGB32);
   const bool chart =
       gridCellSize_ > 0 && model_.ChartWidth > 0 &&
       model_.ChartCells.size() >= std::size_t(model_.ChartWidth) * std::size_t(model_.ChartHeight);
+  // The cells cover every pixel of the paint box; only what lies past them starts white.
+  const QRect cells(0, 0, gridCellSize_ * model_.ChartWidth + 1,
+                    gridCellSize_ * model_.ChartHeight + 1);
+  if (!chart || !cells.contains(area))
+    std::fill(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(pixels), 0xFFFFFFFFu);
   if (chart) {
     PixelSurface surface(
         {buffer_.data(), area.width(), area.height(), area.width(), area.left(), area.top()},
@@ -53,9 +60,44 @@ QImage GridView::PaintArea(const QRect& area) {
   return image;
 }
 
-void GridView::PaintBox(QPainter& painter, const QRect& area) {
-  painter.drawImage(area.topLeft(), PaintArea(area));
+bool GridView::PaintStraightInto(QPainter& painter, const QRect& area) {
+  QPaintEngine* engine = painter.paintEngine();
+  QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return false;
+  auto* target = static_cast<QImage*>(device);
+  const QImage::Format format = target->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+      format != QImage::Format_ARGB32)
+    return false;
+  const QTransform transform = painter.deviceTransform();
+  if (transform.type() > QTransform::TxTranslate || target->devicePixelRatio() != 1) return false;
+  const QPoint offset(int(transform.dx()), int(transform.dy()));
+  if (QPointF(offset) != QPointF(transform.dx(), transform.dy())) return false;
+  const QRect onDevice = area.translated(offset);
+  if (!target->rect().contains(onDevice)) return false;
+  const bool chart =
+      gridCellSize_ > 0 && model_.ChartWidth > 0 &&
+      model_.ChartCells.size() >= std::size_t(model_.ChartWidth) * std::size_t(model_.ChartHeight);
+  const QRect cells(0, 0, gridCellSize_ * model_.ChartWidth + 1,
+                    gridCellSize_ * model_.ChartHeight + 1);
+  if (!chart || !cells.contains(area)) return false;
+  // Opaque pixels, so they serve the premultiplied formats as they are.
+  auto* pixels = reinterpret_cast<std::uint32_t*>(target->bits());
+  const int stride = int(target->bytesPerLine() / 4);
+  PixelSurface surface({pixels + std::ptrdiff_t(onDevice.top()) * stride + onDevice.left(),
+                        area.width(), area.height(), stride, area.left(), area.top()},
+                       &stamps_);
+  DrawGridArea(surface, ViewOfChart(model_), toggles_(), SymbolChooserOf(symbols_), gridCellSize_,
+               {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+  return true;
+}
+
+void GridView::PaintTo(QPainter& painter, const QRect& area) {
+  // Straight into the screen's pixels where the painter draws on an image, as a raster
+  // backing store does; else through an image of the area.
+  if (!PaintStraightInto(painter, area)) painter.drawImage(area.topLeft(), PaintArea(area));
   if (!animationShown_) return;
+  painter.save();
   painter.setPen(QPen(Qt::black, 0));
   for (const AnimationSquare& square : AnimationSquares(animationStep_)) {
     if (!square.box.intersects(area)) continue;
@@ -63,7 +105,10 @@ void GridView::PaintBox(QPainter& painter, const QRect& area) {
     // QPainter's outline reaches one pixel past the box it is given.
     painter.drawRect(square.box.adjusted(0, 0, -1, -1));
   }
+  painter.restore();
 }
+
+void GridView::PaintBox(QPainter& painter, const QRect& area) { PaintTo(painter, area); }
 
 void GridView::DrawAnimationSquares(int step) {
   animationStep_ = step;

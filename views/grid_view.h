@@ -33,11 +33,16 @@ class GridView final : public PaintBoxView {
 
   // The whole paint of `area` into an image of its size, as the viewport shows it.
   QImage PaintArea(const QRect& area);
+  // The paint of `area` (paint-box coordinates) with a painter whose origin is the paint box's.
+  void PaintTo(QPainter& painter, const QRect& area);
 
  protected:
   void PaintBox(QPainter& painter, const QRect& area) override;
 
  private:
+  // Draws the cells straight into the pixels of the image the painter draws on, when it can.
+  bool PaintStraightInto(QPainter& painter, const QRect& area);
+
   const ChartModel& model_;
   const SymbolSet& symbols_;
   std::function<ViewToggles()> toggles_;

@@ -1,6 +1,7 @@
 #include "views/symbol_stamps.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "gui/qpainter_surface.h"
 
@@ -14,7 +15,8 @@ constexpr std::size_t kMaxStamps = 4096;
 
 const PictureStamp* SymbolStamps::StampOf(const VectorPicture& picture, int width, int height) {
   const Key key{&picture, width, height};
-  if (last_ && key == lastKey_) return last_;
+  Recent& recent = recent_[KeyHash()(key) & (recent_.size() - 1)];
+  if (recent.stamp && recent.key == key) return recent.stamp;
   auto found = stamps_.find(key);
   if (found == stamps_.end()) {
     if (stamps_.size() >= kMaxStamps) Clear();
@@ -33,14 +35,13 @@ const PictureStamp* SymbolStamps::StampOf(const VectorPicture& picture, int widt
     stored.stamp = {width, height,
                     reinterpret_cast<const std::uint32_t*>(stored.image.constBits())};
   }
-  lastKey_ = key;
-  last_ = &found->second.stamp;
-  return last_;
+  recent = {key, &found->second.stamp};
+  return recent.stamp;
 }
 
 void SymbolStamps::Clear() {
   stamps_.clear();
-  last_ = nullptr;
+  std::fill(recent_.begin(), recent_.end(), Recent{});
 }
 
 }  // namespace kanvista

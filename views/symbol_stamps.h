@@ -3,6 +3,7 @@
 #include <QImage>
 #include <cstddef>
 #include <unordered_map>
+#include <vector>
 
 #include "core/render/pixel_surface.h"
 #include "core/render/vector_picture.h"
@@ -38,9 +39,12 @@ class SymbolStamps final : public StampSource {
   };
 
   std::unordered_map<Key, Entry, KeyHash> stamps_;
-  // A row of cells mostly repeats the colour before it.
-  Key lastKey_{nullptr, 0, 0};
-  const PictureStamp* last_ = nullptr;
+  // The most recent stamps by hash, ahead of the map.
+  struct Recent {
+    Key key{nullptr, 0, 0};
+    const PictureStamp* stamp = nullptr;
+  };
+  std::vector<Recent> recent_ = std::vector<Recent>(1024);  // a power of two
 };
 
 }  // namespace kanvista

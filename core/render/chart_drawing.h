@@ -19,6 +19,18 @@ namespace kanvista {
 //
 // Rectangles handed to the surface follow the metafile convention: right and bottom are
 // exclusive, so a box from (0, 0) to (8, 8) covers 8 x 8 pixels or dots, outline included.
+//
+// A printed page of columns FirstCol..LastCol and rows FirstRow..LastRow (from 1), recorded:
+//
+//   const CellGrid grid = CellGrid::Millimetres(cellSizeMm, dotsPerMm, penW);
+//   const CellWindow page{FirstCol - 1, FirstRow - 1, LastCol - 1, LastRow - 1,
+//                         FirstCol - 1, FirstRow - 1};
+//   surface.SetPen({kBlack, penW, PenStyle::Solid});
+//   DrawChartCells(surface, chart, toggles, symbols, grid, page);
+//   if (toggles.Has(ViewToggle::TenthLines))
+//     DrawTenthLines(surface, grid, W, H, {TenthLinesScope::Kind::SheetPage, {}, page}, &measurer);
+//
+// and the whole chart with CellWindow::Whole(W, H), Kind::WholeSheet and DrawCentreMarks.
 
 // The chart as the drawing reads it. Cell (x, y), both from 0, is cells[y * width + x].
 struct ChartCellsView {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPainter>
 #include <QSignalSpy>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,26 @@ TEST_F(GridPaneTest, PaintShowsOutlinesFillsAndSymbolsOfTheVisibleCells) {
   const QImage plain = pane.Grid().PaintArea(QRect(14, 0, 28, 28));
   for (int y = 2; y < 13; ++y)
     for (int x = 2; x < 13; ++x) ASSERT_EQ(QColor(plain.pixel(x, y)), QColor(120, 0, 0));
+}
+
+TEST_F(GridPaneTest, PaintingStraightOnAnImageGivesTheSamePixels) {
+  Load(20, 11);
+  const QRect area(30, 20, 200, 120);
+  const QImage expected = pane.Grid().PaintArea(area).copy();
+  for (const QImage::Format format :
+       {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888}) {
+    QImage screen(260, 180, format);
+    screen.fill(Qt::green);
+    {
+      QPainter painter(&screen);
+      painter.translate(QPoint(15, 25) - area.topLeft());
+      pane.Grid().PaintTo(painter, area);
+    }
+    EXPECT_EQ(screen.copy(QRect(QPoint(15, 25), area.size())).convertToFormat(QImage::Format_RGB32),
+              expected)
+        << format;
+    EXPECT_EQ(QColor(screen.pixel(14, 24)), QColor(Qt::green));
+  }
 }
 
 TEST_F(GridPaneTest, PointerReadsTheCellUnderIt) {

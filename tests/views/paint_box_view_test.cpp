@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTest>
 #include <vector>
 
 namespace kanvista {
@@ -55,6 +56,23 @@ TEST(PaintBoxViewTest, LargeBoxScrollsAndKeepsItsProportionAcrossAZoom) {
   // Only what is in view, never the whole box.
   EXPECT_LE(box.painted.back().width(), 400);
   EXPECT_EQ(box.painted.back().left(), h->value());
+}
+
+TEST(PaintBoxViewTest, AScrollStepRepaintsOnlyTheStripThatCameIntoView) {
+  RecordingBox box;
+  box.resize(400, 300);
+  box.SetPaintBoxSize({5000, 5000});
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  QApplication::processEvents();
+  box.painted.clear();
+  box.verticalScrollBar()->setValue(box.verticalScrollBar()->value() + 20);
+  QApplication::processEvents();
+  ASSERT_FALSE(box.painted.empty());
+  int rows = 0;
+  for (const QRect& area : box.painted) rows += area.height();
+  EXPECT_EQ(rows, 20);
+  EXPECT_EQ(box.painted.back().top(), box.VisibleBoxRect().bottom() - 19);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #   exported, the zoom goes to
 #   "500%" and the separate preview window opens. The places are those of the main window
 #   of a fresh start on this screen.
+# chart_grid: opens a small photograph and finds the grid's outlines, symbols and centre marks
+#   at "200%", zooms to "500%", switches the outlines off and on, reads the column and row
+#   under the pointer and exports the chart, checking the file's size.
 # print: opens a picture, opens the print dialog, steps the cell size and a margin and sees the
 #   preview follow, prints the chart on several pages (answering the question) and the legend
 #   to a CUPS queue of the journey's own, and exports both as WMF and EMF. The PDFs are kept
@@ -527,6 +530,106 @@ case $scenario in
     xdotool windowfocus --sync "$form"
     xdotool key Escape
     sleep 0.5
+    close_main_window
+    ;;
+
+  chart_grid)
+    # A photograph cut small and brought to 30 colours, so it opens without the reduction.
+    picture=$work/pictures/landscape.gif
+    mkdir -p "$work/pictures"
+    convert "$top/resources/Images/landscape.bmp" -resize '60x40!' -colors 30 "$picture"
+    if ! "$chart" info "$picture" >/dev/null 2>&1; then
+      echo "this build cannot read GIF pictures yet; journey skipped"
+      exit 77
+    fi
+    start_to_main_window
+    xdotool mousemove --window "$main" 18 18 click 1
+    dialog=$(wait_window "$kanvista" 'Загрузка изображения' 20) || fail "no open dialog"
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    xdotool type --delay 10 "$picture"
+    xdotool key Return
+    for _ in $(seq 100); do [ -z "$(windows_of "$kanvista" 'Загрузка изображения')" ] && break; sleep 0.05; done
+    sleep 1
+    [ -z "$(windows_of "$kanvista" 'Kanvista')" ] || { shot message; fail "the program refused the picture"; }
+    # Window coordinates of the grid pane's tool bar and grid at the default layout.
+    zoom_list='39 396' export_button='94 396' outline_toggle='158 396' tool_bar_gap='700 396'
+    grid_area='840x300+213+422' over_cell_a='300 500' over_cell_b='640 620'
+    shot_main() { import -window "$main" "$work/$1.png"; cp "$work/$1.png" "$shots/$scenario-$1.png"; }
+    # Pixels of colour $2 in the rectangle $3 of screenshot $1.
+    count_in() {
+      convert "$work/$1.png" -crop "$3" +repage -alpha off -fill '#FEFEFE' +opaque "$2" \
+        -fill white -opaque "$2" -fill black -opaque '#FEFEFE' -format '%[fx:round(mean*w*h)]' info:
+    }
+    # Dark pixels of the status bar's panels 0 and 1: the read-out's digits.
+    read_out_ink() {
+      convert "$work/$1.png" -crop 90x16+2+982 +repage -colorspace Gray -threshold 40% -negate \
+        -format '%[fx:round(mean*w*h)]' info:
+    }
+    click_at() { xdotool mousemove --window "$main" $1 click 1; sleep "${2:-0.6}"; }
+
+    shot_main grid-200
+    black=$(count_in grid-200 '#000000' "$grid_area")
+    red=$(count_in grid-200 '#FF0000' "$grid_area")
+    echo "grid at 200%: $black black and $red red pixels in view"
+    [ "$black" -ge 5000 ] || fail "no cell outlines on the grid ($black black pixels)"
+    [ "$red" -ge 20 ] || fail "no centre marks on the grid ($red red pixels)"
+
+    # "500%": the list opened and two items down.
+    click_at "$zoom_list" 0.5
+    xdotool key Down Down Return
+    sleep 1
+    shot_main grid-500
+    black500=$(count_in grid-500 '#000000' "$grid_area")
+    echo "grid at 500%: $black500 black pixels in view"
+    [ "$black500" -lt "$black" ] || fail "the zoom did not make the cells larger"
+    [ "$black500" -ge 1000 ] || fail "no grid at 500%"
+
+    click_at "$outline_toggle"
+    shot_main outline-off
+    black_off=$(count_in outline-off '#000000' "$grid_area")
+    echo "outline off: $black_off black pixels in view"
+    [ "$black_off" -lt $((black500 / 2)) ] || fail "the outline toggle left the outlines"
+    click_at "$outline_toggle"
+    shot_main outline-on
+    [ "$(count_in outline-on '#000000' "$grid_area")" -ge $((black500 * 9 / 10)) ] ||
+      fail "the outlines did not come back"
+
+    xdotool mousemove --window "$main" $over_cell_a
+    sleep 0.4
+    shot_main read-out-a
+    xdotool mousemove --window "$main" $over_cell_b
+    sleep 0.4
+    shot_main read-out-b
+    xdotool mousemove --window "$main" $tool_bar_gap
+    sleep 0.4
+    shot_main read-out-blank
+    ink_a=$(read_out_ink read-out-a) ink_b=$(read_out_ink read-out-b) ink_blank=$(read_out_ink read-out-blank)
+    echo "read-out ink: $ink_a over one cell, $ink_b over another, $ink_blank off the grid"
+    [ "$ink_a" -ge 10 ] && [ "$ink_b" -ge 10 ] || fail "no column and row in the status bar"
+    [ "$ink_blank" -lt 5 ] || fail "the read-out stayed after the pointer left the grid"
+    cmp -s <(convert "$work/read-out-a.png" -crop 90x16+2+982 rgb:-) \
+      <(convert "$work/read-out-b.png" -crop 90x16+2+982 rgb:-) &&
+      fail "two cells read the same"
+
+    mkdir -p "$work/export"
+    exported=$work/export/chart.bmp
+    click_at "$export_button" 0.2
+    dialog=$(wait_window "$kanvista" 'Экспорт рисунка' 20) || fail "no export dialog"
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    shot export-dialog
+    xdotool type --delay 10 "$exported"
+    xdotool key Return
+    for _ in $(seq 200); do [ -s "$exported" ] && break; sleep 0.05; done
+    sleep 0.5
+    [ -z "$(windows_of "$kanvista" 'Kanvista')" ] || { shot message; fail "the export gave a message"; }
+    [ -s "$exported" ] || fail "no exported chart"
+    size=$(identify -format '%wx%h' "$exported")
+    echo "exported chart: $size"
+    [ "$size" = 2101x1401 ] || fail "the exported chart is $size, not 2101x1401 (60 x 40 at 35 pixels)"
+    [ -z "$(ls "$work/export" | grep -v '^chart.bmp$')" ] || fail "the export left other files"
+    cp "$exported" "$shots/$scenario-exported.bmp"
     close_main_window
     ;;
 

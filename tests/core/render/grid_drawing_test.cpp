@@ -104,6 +104,7 @@ TEST(GridDrawingTest, ACellIsItsOutlineAndFillAndTheSymbolInside) {
   DrawGridRasterRows(surface, chart.View(),
                      Only({ViewToggle::CellColor, ViewToggle::CellOutline, ViewToggle::Symbols}),
                      chart.Chooser(), 7, 0, 21);
+  surface.Flush();
   // Cell (1, 0): outline columns 7 and 14, the symbol in 8..13, nothing of the fill left.
   EXPECT_EQ(pixels.At(7, 3), kBlackPixel);
   EXPECT_EQ(pixels.At(14, 3), kBlackPixel);
@@ -121,6 +122,7 @@ TEST(GridDrawingTest, WithEveryToggleOffTheExportIsWhite) {
   Pixels pixels(12 * 5 + 1, 12 * 5 + 1);
   PixelSurface surface(pixels.Buffer(), &stamps);
   DrawGridRasterRows(surface, chart.View(), ViewToggles{0}, chart.Chooser(), 5, 0, 60);
+  surface.Flush();
   for (std::uint32_t pixel : pixels.data) ASSERT_EQ(pixel, kWhitePixel);
 }
 
@@ -134,6 +136,7 @@ TEST(GridDrawingTest, BandsOfTheExportMakeTheWholeRaster) {
     PixelSurface surface(whole.Buffer(), &stamps);
     DrawGridRasterRows(surface, chart.View(), ViewToggles{}, chart.Chooser(), cs, 0,
                        size.height - 1);
+    surface.Flush();
   }
   for (const int bandRows : {1, 5, 7, 13}) {
     SCOPED_TRACE(bandRows);
@@ -143,6 +146,7 @@ TEST(GridDrawingTest, BandsOfTheExportMakeTheWholeRaster) {
       PixelSurface surface(band.Buffer(), &stamps);
       DrawGridRasterRows(surface, chart.View(), ViewToggles{}, chart.Chooser(), cs, first,
                          first + rows - 1);
+      surface.Flush();
       for (int y = first; y < first + rows; ++y)
         for (int x = 0; x < size.width; ++x)
           ASSERT_EQ(band.At(x, y), whole.At(x, y)) << x << "," << y;
@@ -158,6 +162,7 @@ TEST(GridDrawingTest, ARepaintedStripMatchesTheWholePaintThere) {
   {
     PixelSurface surface(whole.Buffer(), &stamps);
     DrawGridArea(surface, chart.View(), ViewToggles{}, chart.Chooser(), cs, {0, 0, 420, 280});
+    surface.Flush();
   }
   // Strips that came into view after scrolling: on a cell edge, inside cells, a tenth line.
   for (const PictureRect strip : {PictureRect{140, 0, 160, 280}, PictureRect{0, 69, 420, 72},
@@ -165,6 +170,7 @@ TEST(GridDrawingTest, ARepaintedStripMatchesTheWholePaintThere) {
     Pixels part(strip.right - strip.left, strip.bottom - strip.top, strip.left, strip.top);
     PixelSurface surface(part.Buffer(), &stamps);
     DrawGridArea(surface, chart.View(), ViewToggles{}, chart.Chooser(), cs, strip);
+    surface.Flush();
     for (int y = strip.top; y < strip.bottom; ++y)
       for (int x = strip.left; x < strip.right; ++x)
         ASSERT_EQ(part.At(x, y), whole.At(x, y)) << x << "," << y;
@@ -177,6 +183,7 @@ TEST(GridDrawingTest, TenthLinesAreTwoPixelsOnTheLineAndTheMarksRed) {
   PixelSurface surface(pixels.Buffer(), nullptr);
   DrawGridRasterRows(surface, chart.View(), Only({ViewToggle::TenthLines, ViewToggle::CentreMarks}),
                      chart.Chooser(), 7, 0, 140);
+  surface.Flush();
   // The line after row 10 covers pixel rows 69 and 70, across the whole raster.
   EXPECT_EQ(pixels.At(0, 69), kBlackPixel);
   EXPECT_EQ(pixels.At(140, 70), kBlackPixel);
@@ -200,6 +207,7 @@ TEST(PixelSurfaceTest, StampsBlendOverTheFillByTheirCoverage) {
   } stamps;
   PixelSurface surface(pixels.Buffer(), &stamps);
   surface.StretchPicture(std::make_shared<VectorPicture>(), {0, 0, 4, 1});
+  surface.Flush();
   EXPECT_EQ(pixels.At(0, 0), 0xFF7F7F7Fu);
   EXPECT_EQ(pixels.At(2, 0), kWhitePixel);
   EXPECT_EQ(pixels.At(3, 0), 0xFF00FF00u);
