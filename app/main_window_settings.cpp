@@ -66,7 +66,6 @@ StoredLayout TForm1::CollectStoredLayout() const {
     convert.ComboBoxBlur = choices.dither;
   }
   if (formPrint_) formPrint_->CollectLayout(layout.FormPrint);
-  // SaveDial2 belongs to a window still to come: it goes back as it was loaded.
   return layout;
 }
 
