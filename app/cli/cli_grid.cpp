@@ -5,6 +5,7 @@
 #include "app/cli/cli_command.h"
 #include "app/cli/cli_font_application.h"
 #include "app/cli/cli_messenger.h"
+#include "app/cli/cli_print_options.h"
 #include "app/cli/cli_reduction_options.h"
 #include "core/base/program_folder.h"
 #include "core/chart/chart_session.h"
@@ -22,19 +23,6 @@ constexpr const char* kGridUsage =
     "[--exclude-top-left] [--palette P] [--colors N] [--dither D]\n"
     "  LIST: a comma list of symbols, colour, tenth, outline, centre\n";
 
-// The toggles --off can switch off, by their names on the command line.
-struct ToggleName {
-  const char* name;
-  ViewToggle toggle;
-};
-constexpr std::array<ToggleName, 5> kToggleNames = {{
-    {"symbols", ViewToggle::Symbols},
-    {"colour", ViewToggle::CellColor},
-    {"tenth", ViewToggle::TenthLines},
-    {"outline", ViewToggle::CellOutline},
-    {"centre", ViewToggle::CentreMarks},
-}};
-
 struct GridRequest {
   std::string picture;
   std::string output;
@@ -45,21 +33,10 @@ struct GridRequest {
 };
 
 bool SwitchOff(const std::string& list, ViewToggles& toggles, std::ostream& err) {
-  std::stringstream names(list);
-  std::string name;
-  while (std::getline(names, name, ',')) {
-    bool known = false;
-    for (const ToggleName& entry : kToggleNames) {
-      if (name != entry.name) continue;
-      toggles.Set(entry.toggle, false);
-      known = true;
-    }
-    if (!known) {
-      err << "kanvista-chart: unknown toggle \"" << name << "\"\n" << kGridUsage;
-      return false;
-    }
-  }
-  return true;
+  std::string unknown;
+  if (SwitchTogglesOff(list, toggles, &unknown)) return true;
+  err << "kanvista-chart: unknown toggle \"" << unknown << "\"\n" << kGridUsage;
+  return false;
 }
 
 std::optional<int> WholeNumber(const std::string& text) {

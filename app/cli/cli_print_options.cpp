@@ -23,11 +23,14 @@ struct ToggleName {
   ViewToggle toggle;
 };
 
-constexpr std::array<ToggleName, 6> kToggleNameTable = {{{"symbols", ViewToggle::Symbols},
+// The grid's names first; "lines" and "marks" were the sheet's first names and still serve.
+constexpr std::array<ToggleName, 8> kToggleNameTable = {{{"symbols", ViewToggle::Symbols},
                                                          {"colour", ViewToggle::CellColor},
                                                          {"color", ViewToggle::CellColor},
+                                                         {"tenth", ViewToggle::TenthLines},
                                                          {"lines", ViewToggle::TenthLines},
                                                          {"outline", ViewToggle::CellOutline},
+                                                         {"centre", ViewToggle::CentreMarks},
                                                          {"marks", ViewToggle::CentreMarks}}};
 
 }  // namespace
@@ -58,9 +61,7 @@ bool ParseMargins(const std::string& text, PageLayout& layout) {
   return true;
 }
 
-std::optional<ViewToggles> TogglesWithOff(const std::string& list) {
-  ViewToggles toggles;
-  toggles.Set(ViewToggle::BareTopLeft, false);
+bool SwitchTogglesOff(const std::string& list, ViewToggles& toggles, std::string* unknown) {
   for (const std::string& name : Split(list, ',')) {
     bool known = false;
     for (const ToggleName& entry : kToggleNameTable)
@@ -68,8 +69,18 @@ std::optional<ViewToggles> TogglesWithOff(const std::string& list) {
         toggles.Set(entry.toggle, false);
         known = true;
       }
-    if (!known) return std::nullopt;
+    if (!known) {
+      if (unknown) *unknown = name;
+      return false;
+    }
   }
+  return true;
+}
+
+std::optional<ViewToggles> TogglesWithOff(const std::string& list) {
+  ViewToggles toggles;
+  toggles.Set(ViewToggle::BareTopLeft, false);
+  if (!SwitchTogglesOff(list, toggles, nullptr)) return std::nullopt;
   return toggles;
 }
 

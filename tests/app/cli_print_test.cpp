@@ -153,6 +153,21 @@ TEST_F(PrintCommandTest, SheetRecordsOnePageWithItsNumbers) {
             1);
 }
 
+TEST_F(PrintCommandTest, SheetSwitchesOffTheTogglesByTheGridsNames) {
+  const std::string picture = Picture("wide.bmp", 200, 150);
+  const std::string file = temp / "page3.emf";
+  const std::string page = "' --cell-tenths 20 --page 3 --printable 200x287 --margins 15,10,15,10";
+  // The tenth lines carry the page's numbers; "lines" is the name the sheet took first.
+  for (const char* off : {"tenth", "lines", "symbols,tenth,centre"}) {
+    ASSERT_EQ(Program("sheet '" + picture + "' -o '" + file + page + " --off " + off), 0)
+        << off << ": " << said;
+    const auto read = Read(file);
+    ASSERT_TRUE(read) << off;
+    EXPECT_FALSE(HasText(*read, "90")) << off;
+  }
+  EXPECT_EQ(Program("sheet '" + picture + "' -o '" + file + page + " --off colours"), 2);
+}
+
 TEST_F(PrintCommandTest, SheetRefusesAResolutionOutsideTheExportRangeAndWritesNothing) {
   const std::string picture = Picture("chart.bmp", 10, 10);
   const std::string file = temp / "never.wmf";
