@@ -9,30 +9,31 @@ namespace kanvista::cli {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
+      // What a picture becomes on screen and as bitmaps, then the printed pictures.
       {"info", "info PICTURE", RunInfo},
       {"reduce", "reduce PICTURE --palette P --colors K --dither D -o OUT.bmp", RunReduce},
       {"chart",
        "chart PICTURE [--palette P] [--colors N] [--dither D] [--brand B] [--exclude-top-left]",
        RunChart},
-      {"symbols", "symbols -o DIR [--emf]", RunSymbols},
-      {"sheet",
-       "sheet PICTURE -o OUT.wmf|OUT.emf [--dpi N] [--cell-tenths N] [--off LIST] "
-       "[--exclude-top-left] [--page N --printable WxH --margins L,R,T,B]",
-       RunSheet},
-      {"pages", "pages PICTURE --printable WxH --margins L,R,T,B [--cell-tenths N]", RunPages},
-      {"legend",
-       "legend PICTURE -o OUT.wmf|OUT.emf [--dpi N] [--font NAME] [--font-size PT] "
-       "[--names 1|2] [--brand B]",
-       RunLegend},
+      {"grid",
+       "grid PICTURE -o OUT.bmp [--zoom TEXT] [--koeff N] [--off LIST] [--exclude-top-left] "
+       "[--palette P] [--colors N] [--dither D]",
+       RunGrid},
       {"preview",
        "preview PICTURE -o OUT.bmp [--zoom TEXT] [--koeff N] [--thickness 0..10] "
        "[--exclude-top-left]",
        RunPreview},
       {"replace", "replace PICTURE --entry N --color R,G,B|--thread -o OUT.bmp", RunReplace},
-      {"grid",
-       "grid PICTURE -o OUT.bmp [--zoom TEXT] [--koeff N] [--off LIST] [--exclude-top-left] "
-       "[--palette P] [--colors N] [--dither D]",
-       RunGrid},
+      {"symbols", "symbols -o DIR [--emf]", RunSymbols},
+      {"pages", "pages PICTURE --printable WxH --margins L,R,T,B [--cell-tenths N]", RunPages},
+      {"sheet",
+       "sheet PICTURE -o OUT.wmf|OUT.emf [--dpi N] [--cell-tenths N] [--off LIST] "
+       "[--exclude-top-left] [--page N --printable WxH --margins L,R,T,B]",
+       RunSheet},
+      {"legend",
+       "legend PICTURE -o OUT.wmf|OUT.emf [--dpi N] [--font NAME] [--font-size PT] "
+       "[--names 1|2] [--brand B]",
+       RunLegend},
       {"print",
        "print PICTURE [--printer NAME] [--pages A-B|selection] [--copies N] [--legend] "
        "[--margins L,R,T,B] [--cell-tenths N]",
