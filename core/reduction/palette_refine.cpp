@@ -172,7 +172,11 @@ class KMeans {
                      std::uint32_t(b)};
       // The entry itself comes first at distance 0; short lists repeat their last entry.
       const std::size_t listed = std::min(k, kCandidates);
-      std::partial_sort(others.begin(), others.begin() + std::ptrdiff_t(listed), others.end());
+      // Selecting the nearest, then ordering those alone: a heap over every entry cost most
+      // of a round at 256 entries. The pairs are distinct, so the order is the same.
+      const auto last = others.begin() + std::ptrdiff_t(listed);
+      std::nth_element(others.begin(), last, others.end());
+      std::sort(others.begin(), last);
       Neighbourhood& n = neighbourhoods_[a];
       for (std::size_t slot = 0; slot < kCandidates; ++slot) {
         const std::uint32_t c = others[std::min(slot, listed - 1)].second;
