@@ -1,7 +1,6 @@
 #include "core/reduction/palette_refine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -27,8 +26,10 @@ struct Point {
   float red, green, blue, weight;
 };
 
-std::uint8_t RoundChannel(double value) {
-  return std::uint8_t(std::lround(std::clamp(value, 0.0, 255.0)));
+// Half up, as lround for these non-negative values: a float below 256 plus a half is exact
+// in a double, so truncating it rounds; without the library call on every point of a round.
+std::uint8_t RoundChannel(float value) {
+  return std::uint8_t(double(std::clamp(value, 0.0f, 255.0f)) + 0.5);
 }
 
 ColorValue RoundedColor(float red, float green, float blue) {
