@@ -10,8 +10,9 @@ namespace kanvista {
 namespace {
 
 // Up to six bits a channel the bins are one array (4 MiB at six, mostly never touched);
-// finer ones are hashed.
+// seven bits index a list of the bins in use; finer ones are hashed.
 constexpr int kDirectBinBits = 6;
+constexpr int kPlacedBinBits = 7;
 
 // Open addressing from a bin key to its sums; grows at half load so probes stay short.
 class BinTable {
@@ -124,6 +125,51 @@ ColorHistogram DirectHistogram(const Raster& picture) {
   return histogram;
 }
 
+// Seven bits a channel: 2^21 bins of sums would be 32 MiB, so the array holds a 32-bit
+// place a bin (8 MiB, again only the touched pages mapped) and the sums are kept in the
+// order the bins first fill. One look-up a pixel, where the hashed table probed and grew.
+template <int kBits>
+ColorHistogram PlacedHistogram(const Raster& picture) {
+  constexpr int kShift = 8 - kBits;
+  constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
+  struct Bin {
+    std::uint32_t count, red, green, blue;
+  };
+  // A place holds the bin's position + 1, so that 0 marks it unused.
+  const std::unique_ptr<std::uint32_t[], decltype(&std::free)> places(
+      static_cast<std::uint32_t*>(std::calloc(kBins, sizeof(std::uint32_t))), &std::free);
+  if (!places) throw std::bad_alloc();
+  const std::unique_ptr<Bin[]> bins(new Bin[std::min(kBins, picture.PixelCount())]);
+  std::uint32_t usedCount = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t* p = picture.Row(y);
+    for (int x = 0; x < picture.width; ++x, p += 3) {
+      const std::uint32_t key = (std::uint32_t(p[0] >> kShift) << (2 * kBits)) |
+                                (std::uint32_t(p[1] >> kShift) << kBits) |
+                                std::uint32_t(p[2] >> kShift);
+      std::uint32_t& place = places[key];
+      if (place == 0) {
+        bins[usedCount] = {0, 0, 0, 0};
+        place = ++usedCount;
+      }
+      Bin& bin = bins[place - 1];
+      ++bin.count;
+      bin.red += p[0];
+      bin.green += p[1];
+      bin.blue += p[2];
+    }
+  }
+  ColorHistogram histogram{kBits, {}};
+  histogram.colors.resize(usedCount);
+  for (std::size_t i = 0; i < usedCount; ++i) {
+    const Bin& bin = bins[i];
+    const double n = bin.count;
+    histogram.colors[i] = {float(bin.red / n), float(bin.green / n), float(bin.blue / n),
+                           bin.count};
+  }
+  return histogram;
+}
+
 }  // namespace
 
 std::optional<std::vector<ColorValue>> DistinctColors(const Raster& picture, int limit) {
@@ -162,6 +208,7 @@ std::optional<std::vector<ColorValue>> DistinctColors(const Raster& picture, int
 ColorHistogram BuildHistogram(const Raster& picture, int bits) {
   if (bits == kDirectBinBits) return DirectHistogram<kDirectBinBits>(picture);
   if (bits == kDirectBinBits - 1) return DirectHistogram<kDirectBinBits - 1>(picture);
+  if (bits == kPlacedBinBits) return PlacedHistogram<kPlacedBinBits>(picture);
   const int shift = 8 - bits;
   BinTable table;
   for (int y = 0; y < picture.height; ++y) {

@@ -1,6 +1,7 @@
 #include "core/reduction/color_reduction.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <optional>
 
@@ -195,10 +196,11 @@ int CountColors(const Raster& picture) {
 namespace kanvista {
 
 int CountColorsUsed(const IndexedPicture& picture) {
-  std::vector<bool> used(picture.palette.size(), false);
+  // A byte an index, not a packed bit: a pixel is then one plain store.
+  std::array<bool, 256> used{};
   for (const std::uint8_t index : picture.indexes) used[index] = true;
   std::vector<ColorValue> colors;
-  for (std::size_t i = 0; i < used.size(); ++i)
+  for (std::size_t i = 0; i < std::min(picture.palette.size(), used.size()); ++i)
     if (used[i]) colors.push_back(picture.palette[i]);
   std::sort(colors.begin(), colors.end());
   return int(std::unique(colors.begin(), colors.end()) - colors.begin());

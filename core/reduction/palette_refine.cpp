@@ -1,7 +1,6 @@
 #include "core/reduction/palette_refine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -27,8 +26,10 @@ struct Point {
   float red, green, blue, weight;
 };
 
-std::uint8_t RoundChannel(double value) {
-  return std::uint8_t(std::lround(std::clamp(value, 0.0, 255.0)));
+// Half up, as lround for these non-negative values: a float below 256 plus a half is exact
+// in a double, so truncating it rounds; without the library call on every point of a round.
+std::uint8_t RoundChannel(float value) {
+  return std::uint8_t(double(std::clamp(value, 0.0f, 255.0f)) + 0.5);
 }
 
 ColorValue RoundedColor(float red, float green, float blue) {
@@ -172,7 +173,11 @@ class KMeans {
                      std::uint32_t(b)};
       // The entry itself comes first at distance 0; short lists repeat their last entry.
       const std::size_t listed = std::min(k, kCandidates);
-      std::partial_sort(others.begin(), others.begin() + std::ptrdiff_t(listed), others.end());
+      // Selecting the nearest, then ordering those alone: a heap over every entry cost most
+      // of a round at 256 entries. The pairs are distinct, so the order is the same.
+      const auto last = others.begin() + std::ptrdiff_t(listed);
+      std::nth_element(others.begin(), last, others.end());
+      std::sort(others.begin(), last);
       Neighbourhood& n = neighbourhoods_[a];
       for (std::size_t slot = 0; slot < kCandidates; ++slot) {
         const std::uint32_t c = others[std::min(slot, listed - 1)].second;
