@@ -103,6 +103,15 @@ stacked_above() {
   [ -n "$a" ] && [ -n "$b" ] && [ "$a" -lt "$b" ]
 }
 
+# Clicks Im01 in the main window and waits for the open dialog, which gets the keys; its id
+# is left in $dialog.
+open_the_open_dialog() {
+  xdotool mousemove --window "$main" 18 18 click 1
+  dialog=$(wait_window "$kanvista" "$open_title" 20) || fail "no open dialog"
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+}
+
 # Starts the program and follows it through the splash to its first task, the window titled
 # $1 (shot as $2, the shots named with the prefix $3), which it closes with Escape; then
 # waits for the main window.
@@ -202,10 +211,7 @@ case $scenario in
       exit 77
     fi
     start_to_main_window
-    xdotool mousemove --window "$main" 18 18 click 1
-    dialog=$(wait_window "$kanvista" 'Загрузка изображения' 20) || fail "no open dialog"
-    xdotool windowfocus --sync "$dialog"
-    sleep 0.3
+    open_the_open_dialog
     shot open-dialog
     xdotool type --delay 10 "$picture"
     xdotool key Return
@@ -244,10 +250,7 @@ case $scenario in
     # A fractal of many colours with soft edges stands in for a photograph.
     convert -size 800x600 -seed 7 plasma:fractal -blur 0x1.5 -quality 92 "$picture"
     start_to_main_window
-    xdotool mousemove --window "$main" 18 18 click 1
-    dialog=$(wait_window "$kanvista" 'Загрузка изображения' 20) || fail "no open dialog"
-    xdotool windowfocus --sync "$dialog"
-    sleep 0.3
+    open_the_open_dialog
     xdotool type --delay 10 "$picture"
     xdotool key Return
     convert_title='Преобразование изображения'
@@ -314,10 +317,7 @@ case $scenario in
     photo=$(dirname "$program")/Images/landscape.bmp
     [ -f "$photo" ] || fail "no sample photograph at $photo"
     start_to_main_window
-    xdotool mousemove --window "$main" 18 18 click 1
-    dialog=$(wait_window "$kanvista" "$open_title" 20) || fail "no open dialog"
-    xdotool windowfocus --sync "$dialog"
-    sleep 0.3
+    open_the_open_dialog
     xdotool type --delay 10 "$photo"
     xdotool key Return
     convert_dialog=$(wait_window "$kanvista" 'Преобразование изображения' 30) ||
@@ -436,10 +436,7 @@ case $scenario in
     convert -size 120x90 gradient:'#2060C0-#F0E0A0' -fill '#308030' -draw 'circle 60,60 60,85' \
       -colors 24 "$picture"
     start_to_main_window
-    xdotool mousemove --window "$main" 18 18 click 1
-    dialog=$(wait_window "$kanvista" "$open_title" 20) || fail "no open dialog"
-    xdotool windowfocus --sync "$dialog"
-    sleep 0.3
+    open_the_open_dialog
     xdotool type --delay 10 "$picture"
     xdotool key Return
     sleep 1.5
@@ -543,10 +540,7 @@ case $scenario in
       exit 77
     fi
     start_to_main_window
-    xdotool mousemove --window "$main" 18 18 click 1
-    dialog=$(wait_window "$kanvista" 'Загрузка изображения' 20) || fail "no open dialog"
-    xdotool windowfocus --sync "$dialog"
-    sleep 0.3
+    open_the_open_dialog
     xdotool type --delay 10 "$picture"
     xdotool key Return
     for _ in $(seq 100); do [ -z "$(windows_of "$kanvista" 'Загрузка изображения')" ] && break; sleep 0.05; done
