@@ -5,7 +5,6 @@
 #include <ostream>
 #include <string>
 
-#include "app/cli/cli_font_application.h"
 #include "app/cli/cli_reduction_options.h"
 #include "core/base/chart_settings.h"
 #include "core/chart/chart_model.h"

@@ -6,15 +6,34 @@
 
 namespace kanvista::cli {
 
+using RunFunction = int (*)(const std::vector<std::string>& args, std::ostream& out,
+                            std::ostream& err);
+
 // One sub-command of kanvista-chart: its name, a line of usage and the function that runs
 // it with the arguments after the name. The function returns the exit status.
+//
+// The commands that read and reduce pictures and match threads run in kanvista-chart itself,
+// which loads no toolkit and so starts in a few milliseconds, as a batch of reductions wants.
+// The commands that draw (fonts, metafiles, printing) run in its drawing companion; in this
+// table their `run` is empty.
 struct Command {
   const char* name;
   const char* usage;
-  int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+  RunFunction run;
 };
 
 const std::vector<Command>& Commands();
+
+// The drawing companion's function for a command whose `run` above is empty; nothing for
+// another name.
+RunFunction DrawingCommand(const std::string& name);
+
+// The name of the drawing companion, and where it is looked for: beside kanvista-chart (the
+// build tree) and in ../libexec/kanvista from it (an installed program).
+constexpr const char* kDrawingCompanionName = "kanvista-chart-drawing";
+std::vector<std::string> DrawingCompanionPlaces(const std::string& executableFolder);
+
+void PrintUsage(std::ostream& err);
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunReduce(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

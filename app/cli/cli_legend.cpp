@@ -1,5 +1,6 @@
 #include "app/cli/cli_chart_loading.h"
 #include "app/cli/cli_command.h"
+#include "app/cli/cli_font_application.h"
 #include "app/cli/cli_messenger.h"
 #include "app/cli/cli_print_options.h"
 #include "app/cli/cli_reduction_options.h"
