@@ -242,20 +242,22 @@ ColorHistogram BuildHistogram(const Raster& picture, int bits) {
 }
 
 ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits) {
-  const int shift = 8 - bits;
   struct Bin {
     double count, red, green, blue;
   };
   std::vector<Bin> bins;
-  std::vector<std::uint32_t> slotOfKey;  // key -> slot + 1, filled as keys first appear
-  slotOfKey.assign(std::size_t(1) << (3 * bits), 0);
+  // key -> slot + 1, filled as keys first appear; fresh zero pages, in octree order as the
+  // histogram's own tables, so that only the pages of the colours in use are touched.
+  const std::unique_ptr<std::uint32_t[], decltype(&std::free)> slotOfKey(
+      static_cast<std::uint32_t*>(std::calloc(std::size_t(1) << (3 * bits), sizeof(std::uint32_t))),
+      &std::free);
+  if (!slotOfKey) throw std::bad_alloc();
   bins.reserve(histogram.colors.size());
   for (const HistogramColor& c : histogram.colors) {
-    const auto channel = [&](float v) {
-      return std::uint32_t(std::clamp(int(v), 0, 255)) >> shift;
-    };
-    const std::uint32_t key =
-        (channel(c.red) << (2 * bits)) | (channel(c.green) << bits) | channel(c.blue);
+    const auto channel = [](float v) { return std::size_t(std::clamp(int(v), 0, 255)); };
+    const std::uint32_t key = (kSpread.red[channel(c.red)] | kSpread.green[channel(c.green)] |
+                               kSpread.blue[channel(c.blue)]) >>
+                              (3 * (8 - bits));
     std::uint32_t& slot = slotOfKey[key];
     if (slot == 0) {
       bins.push_back({0, 0, 0, 0});
