@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "core/reduction/nearest_color.h"
 
@@ -18,6 +19,9 @@ using Int4 = std::int32_t __attribute__((vector_size(16)));
 // entries the comparison is complete.
 constexpr std::size_t kGroups = 4;
 constexpr std::size_t kCandidates = 4 * kGroups;
+
+// Up to this many seeds, points are compared with the seeds alone.
+constexpr std::size_t kSeedsComparedAlone = 32;
 
 // k-means stops once no entry moves farther than this, in channel units.
 constexpr float kSettled = 0.05f;
@@ -68,12 +72,17 @@ class KMeans {
     places = std::min(places, errors.size());
     std::partial_sort(errors.begin(), errors.begin() + std::ptrdiff_t(places), errors.end(),
                       std::greater<>());
+    const std::size_t firstNew = palette_.front.size() + palette_.movable.size();
     for (std::size_t k = 0; k < places; ++k) {
       const Point& p = points_[errors[k].second];
       palette_.movable.push_back(RoundedColor(p.red, p.green, p.blue));
     }
-    finder_.Reset(JoinRuns(palette_));
-    AssignExactly();
+    if (places > kSeedsComparedAlone) {
+      finder_.Reset(JoinRuns(palette_));
+      AssignExactly();
+    } else {
+      ReassignToSeeds(firstNew, places);
+    }
   }
 
   void Run(int maxPasses) {
@@ -112,6 +121,33 @@ class KMeans {
       const Point& p = points_[i];
       owner_[i] = std::uint16_t(
           finder_.Find(RoundChannel(p.red), RoundChannel(p.green), RoundChannel(p.blue)));
+    }
+  }
+
+  // Each point's exact nearest entry once `count` new ones sit at `firstNew`, before the
+  // back run: its old entry was the nearest of the others (of equal distances the lowest
+  // index), so it is enough to set the new ones beside it, where listing the whole palette
+  // again cost as much as the first assignment.
+  void ReassignToSeeds(std::size_t firstNew, std::size_t count) {
+    const std::vector<ColorValue> joined = JoinRuns(palette_);
+    const auto distance = [](int red, int green, int blue, ColorValue entry) {
+      const int dr = red - RedOf(entry), dg = green - GreenOf(entry), db = blue - BlueOf(entry);
+      return dr * dr + dg * dg + db * db;
+    };
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const Point& p = points_[i];
+      const int red = RoundChannel(p.red), green = RoundChannel(p.green),
+                blue = RoundChannel(p.blue);
+      std::size_t best = owner_[i] < firstNew ? owner_[i] : owner_[i] + count;
+      int bestDistance = distance(red, green, blue, joined[best]);
+      for (std::size_t c = firstNew; c < firstNew + count; ++c) {
+        const int d = distance(red, green, blue, joined[c]);
+        if (d < bestDistance || (d == bestDistance && c < best)) {
+          best = c;
+          bestDistance = d;
+        }
+      }
+      owner_[i] = std::uint16_t(best);
     }
   }
 
@@ -165,22 +201,33 @@ class KMeans {
 
   void BuildNeighbourhoods() {
     const std::size_t k = red_.size();
+    // The entry itself comes first at distance 0; short lists repeat their last entry.
+    const std::size_t listed = std::min(k, kCandidates);
+    const bool known = neighbourhoods_.size() == k;
     neighbourhoods_.resize(k);
-    std::vector<std::pair<float, std::uint32_t>> others(k);
+    distances_.resize(k);
     for (std::size_t a = 0; a < k; ++a) {
       for (std::size_t b = 0; b < k; ++b)
-        others[b] = {SquaredDistance(red_[a], green_[a], blue_[a], red_[b], green_[b], blue_[b]),
-                     std::uint32_t(b)};
-      // The entry itself comes first at distance 0; short lists repeat their last entry.
-      const std::size_t listed = std::min(k, kCandidates);
-      // Selecting the nearest, then ordering those alone: a heap over every entry cost most
-      // of a round at 256 entries. The pairs are distinct, so the order is the same.
-      const auto last = others.begin() + std::ptrdiff_t(listed);
-      std::nth_element(others.begin(), last, others.end());
-      std::sort(others.begin(), last);
+        distances_[b] = SquaredDistance(red_[a], green_[a], blue_[a], red_[b], green_[b], blue_[b]);
       Neighbourhood& n = neighbourhoods_[a];
+      // The entries of the last round's neighbourhood are distinct, so the farthest of them
+      // now bounds the nearest `listed`: only the entries within it are ordered (selecting
+      // among every entry cost most of a round at 256 entries). The pairs are distinct, so
+      // the nearest and their order are the same.
+      float bound = std::numeric_limits<float>::infinity();
+      if (known && listed == kCandidates) {
+        bound = 0;
+        for (std::size_t slot = 0; slot < kCandidates; ++slot)
+          bound = std::max(bound, distances_[std::size_t(n.index[slot / 4][slot % 4])]);
+      }
+      others_.clear();
+      for (std::size_t b = 0; b < k; ++b)
+        if (distances_[b] <= bound) others_.emplace_back(distances_[b], std::uint32_t(b));
+      const auto last = others_.begin() + std::ptrdiff_t(listed);
+      std::nth_element(others_.begin(), last, others_.end());
+      std::sort(others_.begin(), last);
       for (std::size_t slot = 0; slot < kCandidates; ++slot) {
-        const std::uint32_t c = others[std::min(slot, listed - 1)].second;
+        const std::uint32_t c = others_[std::min(slot, listed - 1)].second;
         n.red[slot / 4][slot % 4] = red_[c];
         n.green[slot / 4][slot % 4] = green_[c];
         n.blue[slot / 4][slot % 4] = blue_[c];
@@ -195,6 +242,8 @@ class KMeans {
   std::vector<std::uint16_t> owner_;
   std::vector<float> red_, green_, blue_;  // every entry, movable ones as they move
   std::vector<Neighbourhood> neighbourhoods_;
+  std::vector<float> distances_;
+  std::vector<std::pair<float, std::uint32_t>> others_;
 };
 
 }  // namespace
