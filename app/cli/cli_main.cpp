@@ -1,4 +1,5 @@
 // kanvista-chart: the chart core from the command line, for scripts and checks.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,11 @@ int RunInCompanion(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Pictures, tables and files of a few megabytes each come and go one after the other; kept
+  // in one heap, each reuses the pages of the last instead of faulting in fresh ones, which is
+  // a good part of a short command's time.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
   if (argc < 2) {
     PrintUsage(std::cerr);
     return 2;

@@ -47,7 +47,7 @@ int RunReduce(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
 
   StreamMessenger messenger(err);
-  const std::optional<LoadedPicture> loaded = LoadPictureFile(*input, messenger);
+  std::optional<LoadedPicture> loaded = LoadPictureFile(*input, messenger);
   if (!loaded) return 1;
 
   IndexedPicture reduced;
@@ -59,6 +59,8 @@ int RunReduce(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "kanvista-chart: " << ReductionStatusText(status) << '\n';
     return 1;
   }
+  // The source's memory serves the file that is written.
+  loaded.reset();
   // A batch of reductions is rerun from its sources after a power cut, and waiting for the
   // disk would cost more than the reduction; the rename still leaves no torn file.
   if (!WriteFileAtomically(
