@@ -263,6 +263,7 @@ void TFormConvert::JobFinished(const ReductionChoices& choices, bool succeeded) 
 void TFormConvert::Show(ReductionJobs::Result picture, const ReductionChoices& choices) {
   shown_ = std::move(picture);
   shownChoices_ = choices;
+  jobs_.SetFocus(choices);
   result_.reset();
   imageGif_->setPixmap(PixmapOf(*shown_, devicePixelRatioF()));
   if (isVisible()) LookAhead();
@@ -273,7 +274,7 @@ void TFormConvert::LookAhead() {
   jobs_.StopLookAhead();
   if (!lookAhead_) return;
   for (const ReductionChoices& next : ChoicesOneChangeAway(shownChoices_))
-    jobs_.StartLookAhead(next);
+    jobs_.StartLookAhead(next, ItemsApart(next, shownChoices_) == 1);
 }
 
 void TFormConvert::SetLookAhead(bool lookAhead) {

@@ -38,6 +38,9 @@ class ReductionJobs : public QObject {
   // Drops what was kept and what is waiting to start.
   void Forget();
 
+  // The choice on screen: what is one list change from it is kept longest.
+  void SetFocus(const ReductionChoices& choices) { focus_ = choices; }
+
   // The kept picture of `choices`, or nothing.
   Result Kept(const ReductionChoices& choices) const;
   // A job for `choices` is under way (not merely queued ahead of time).
@@ -50,7 +53,8 @@ class ReductionJobs : public QObject {
   // Starts reducing `choices` unless it is kept or running. A wanted job runs at once on a
   // thread of its own; the others wait for a free core.
   void StartWanted(const ReductionChoices& choices);
-  void StartLookAhead(const ReductionChoices& choices);
+  // `near`: one item away in one list, reduced before the farther ones.
+  void StartLookAhead(const ReductionChoices& choices, bool near);
   // Drops the jobs ahead of time that have not started.
   void StopLookAhead();
 
@@ -76,10 +80,18 @@ class ReductionJobs : public QObject {
   std::vector<std::shared_ptr<Job>> running_;
   // Oldest first.
   std::vector<std::pair<ReductionChoices, Result>> kept_;
-  int lookAheadThreads_ = 0;
+  ReductionChoices focus_;
+  int lookAheadThreads_ = 0, farThreads_ = 0;
   QThreadPool wantedPool_;
   QThreadPool lookAheadPool_;
+  QThreadPool farPool_;
 };
+
+// In how many lists two choices differ.
+int ListsApart(const ReductionChoices& a, const ReductionChoices& b);
+
+// How many items of their lists two choices are apart, summed over the lists.
+int ItemsApart(const ReductionChoices& a, const ReductionChoices& b);
 
 // The choices one change of one list away from `choices`, the nearest items of each list
 // first (the order worth reducing them ahead of time in).

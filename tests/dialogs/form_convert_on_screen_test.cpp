@@ -153,17 +153,24 @@ TEST_F(FormConvertOnScreenTest, EveryChangeShowsTheReducersOwnPicture) {
 TEST_F(FormConvertOnScreenTest, EveryChoiceOneListChangeAwayIsReducedAheadOfTime) {
   if (QThread::idealThreadCount() < 2) GTEST_SKIP() << "one core: nothing is reduced ahead";
   Open(true);
-  // The item above "Nearest color" (Burkes), and the palette list's first item.
+  // The item above "Nearest color" (Burkes), then back; and, with cores for the farther
+  // items too, the palette list's first item.
   const ReductionChoices above{kOptimisedPaletteChoice, 2, 5}, first{0, 2, kNoDitherChoice};
-  ASSERT_TRUE(QTest::qWaitFor([&] { return calls->Done(above) && calls->Done(first); }, 20000));
+  std::vector<std::tuple<const char*, int, ReductionChoices>> changes{{"ComboBoxBlur", 5, above},
+                                                                      {"ComboBoxBlur", 6, start}};
+  if (QThread::idealThreadCount() >= 3) changes.emplace_back("ComboBoxPalete", 0, first);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return std::all_of(changes.begin(), changes.end(),
+                           [&](const auto& change) { return calls->Done(std::get<2>(change)); });
+      },
+      20000));
   // Their notices reach the dialog's thread.
   QTest::qWait(100);
-  for (const auto& [list, index, choices] :
-       {std::tuple{"ComboBoxBlur", 5, above}, std::tuple{"ComboBoxBlur", 6, start},
-        std::tuple{"ComboBoxPalete", 0, first}}) {
+  for (const auto& [list, index, choices] : changes) {
     List(list)->setCurrentIndex(index);
     // At hand: shown within the change itself.
-    EXPECT_FALSE(form.Converting()) << index;
+    EXPECT_FALSE(form.Converting()) << list << " " << index;
     ExpectShows(choices);
   }
   EXPECT_EQ(calls->onDialogThread, 1) << "only the first picture, before the dialog showed";
