@@ -32,11 +32,13 @@ int HistogramBitsFor(int colors, bool dithered) {
   return colors <= 8 ? 5 : colors <= 64 || dithered ? 6 : 7;
 }
 
-// Two-unit bins hold about four times the colours of four-unit ones: k-means takes its rounds
-// on the larger bins first and then a few more on the fine ones (the same error on
-// photographs at 256 colours, in about half the point visits).
-constexpr int kCoarseRefineBits = 6;
+// Finer bins hold several times the colours of bins twice their size: the octree and most
+// k-means rounds work on the larger bins and a few more rounds on the fine ones (at 256
+// colours the same error on photographs in about half the point visits; at 32 colours
+// without dithering eight-unit bins first keep the error below ImageMagick's on every
+// tuning photograph in about two thirds of the time).
 constexpr int kFineRefinePasses = 4;
+int CoarseRefineBitsFor(int colors, bool dithered) { return colors <= 64 && !dithered ? 5 : 6; }
 
 // The optimised for Windows palette keeps the 20 system colours at both ends, as the
 // Windows default palette does, and fills the 236 places between.
@@ -52,8 +54,9 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
     runs.movable = std::move(*exact);
   } else {
     const ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit, dithered));
-    if (histogram.bits > kCoarseRefineBits) {
-      const ColorHistogram coarse = CoarserHistogram(histogram, kCoarseRefineBits);
+    const int coarseBits = CoarseRefineBitsFor(limit, dithered);
+    if (histogram.bits > coarseBits) {
+      const ColorHistogram coarse = CoarserHistogram(histogram, coarseBits);
       runs.movable = OctreePalette(coarse, limit);
       RefinePalette(coarse, runs, limit, passes);
       RefinePalette(histogram, runs, limit, kFineRefinePasses);
