@@ -274,7 +274,7 @@ void TFormConvert::LookAhead() {
   jobs_.StopLookAhead();
   if (!lookAhead_) return;
   for (const ReductionChoices& next : ChoicesOneChangeAway(shownChoices_))
-    jobs_.StartLookAhead(next, ItemsApart(next, shownChoices_) == 1);
+    jobs_.StartLookAhead(next);
 }
 
 void TFormConvert::SetLookAhead(bool lookAhead) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <exception>
 #include <mutex>
 
@@ -14,11 +13,9 @@ namespace {
 // About 15 MB of indexes at 800 x 800: every choice one list change away from the shown one
 // (at most 17), and a few of the last.
 constexpr std::size_t kKeptPictures = 24;
-// Reductions ahead of time at once, at most, of the choices one item away and of those
-// farther; each takes a core for up to a few hundred ms. The farther ones have threads of
-// their own, so that they never hold up the nearer ones of the next choice.
+// Reductions ahead of time at once, at most; each takes a core for up to a few hundred ms
+// (and goes on after the dialog closes, as a reduction cannot be stopped halfway).
 constexpr int kMaxLookAheadThreads = 4;
-constexpr int kMaxFarThreads = 2;
 
 ReductionJobs::Result ReduceOnce(const ReductionJobs::Reducer& reducer, const Raster& source,
                                  const ReductionChoices& choices) {
@@ -60,14 +57,12 @@ ReductionJobs::ReductionJobs(Reducer reducer, QObject* parent)
   wantedPool_.setMaxThreadCount(1);
   // One core stays with the user-interface thread and the wanted reduction.
   lookAheadThreads_ = std::clamp(QThread::idealThreadCount() - 1, 0, kMaxLookAheadThreads);
-  farThreads_ = std::min(lookAheadThreads_ / 2, kMaxFarThreads);
   lookAheadPool_.setMaxThreadCount(std::max(lookAheadThreads_, 1));
-  farPool_.setMaxThreadCount(std::max(farThreads_, 1));
 }
 
 ReductionJobs::~ReductionJobs() {
-  for (QThreadPool* pool : {&farPool_, &lookAheadPool_, &wantedPool_}) pool->clear();
-  for (QThreadPool* pool : {&farPool_, &lookAheadPool_, &wantedPool_}) pool->waitForDone();
+  for (QThreadPool* pool : {&lookAheadPool_, &wantedPool_}) pool->clear();
+  for (QThreadPool* pool : {&lookAheadPool_, &wantedPool_}) pool->waitForDone();
 }
 
 void ReductionJobs::SetSource(std::shared_ptr<const Raster> source) {
@@ -77,7 +72,7 @@ void ReductionJobs::SetSource(std::shared_ptr<const Raster> source) {
 
 void ReductionJobs::Forget() {
   ++generation_;
-  for (QThreadPool* pool : {&farPool_, &lookAheadPool_, &wantedPool_}) pool->clear();
+  for (QThreadPool* pool : {&lookAheadPool_, &wantedPool_}) pool->clear();
   running_.clear();
   kept_.clear();
 }
@@ -110,7 +105,6 @@ bool ReductionJobs::Running(const ReductionChoices& choices) const {
 
 void ReductionJobs::StopLookAhead() {
   lookAheadPool_.clear();
-  farPool_.clear();
   running_.erase(std::remove_if(running_.begin(), running_.end(),
                                 [](const auto& job) { return !job->wanted && job->CallOff(); }),
                  running_.end());
@@ -125,12 +119,12 @@ void ReductionJobs::StartWanted(const ReductionChoices& choices) {
   Start(choices, wantedPool_);
 }
 
-void ReductionJobs::StartLookAhead(const ReductionChoices& choices, bool near) {
-  if (!CanLookAhead() || (!near && farThreads_ == 0) || !source_ || Kept(choices)) return;
+void ReductionJobs::StartLookAhead(const ReductionChoices& choices) {
+  if (!CanLookAhead() || !source_ || Kept(choices)) return;
   if (std::any_of(running_.begin(), running_.end(),
                   [&](const auto& job) { return job->choices == choices; }))
     return;
-  Start(choices, near ? lookAheadPool_ : farPool_);
+  Start(choices, lookAheadPool_);
 }
 
 void ReductionJobs::Start(const ReductionChoices& choices, QThreadPool& pool) {
@@ -197,11 +191,6 @@ ReductionJobs::Result ReductionJobs::Wait(const ReductionChoices& choices) {
 
 int ListsApart(const ReductionChoices& a, const ReductionChoices& b) {
   return int(a.palette != b.palette) + int(a.colors != b.colors) + int(a.dither != b.dither);
-}
-
-int ItemsApart(const ReductionChoices& a, const ReductionChoices& b) {
-  return std::abs(a.palette - b.palette) + std::abs(a.colors - b.colors) +
-         std::abs(a.dither - b.dither);
 }
 
 std::vector<ReductionChoices> ChoicesOneChangeAway(const ReductionChoices& choices) {

@@ -53,8 +53,7 @@ class ReductionJobs : public QObject {
   // Starts reducing `choices` unless it is kept or running. A wanted job runs at once on a
   // thread of its own; the others wait for a free core.
   void StartWanted(const ReductionChoices& choices);
-  // `near`: one item away in one list, reduced before the farther ones.
-  void StartLookAhead(const ReductionChoices& choices, bool near);
+  void StartLookAhead(const ReductionChoices& choices);
   // Drops the jobs ahead of time that have not started.
   void StopLookAhead();
 
@@ -81,17 +80,13 @@ class ReductionJobs : public QObject {
   // Oldest first.
   std::vector<std::pair<ReductionChoices, Result>> kept_;
   ReductionChoices focus_;
-  int lookAheadThreads_ = 0, farThreads_ = 0;
+  int lookAheadThreads_ = 0;
   QThreadPool wantedPool_;
   QThreadPool lookAheadPool_;
-  QThreadPool farPool_;
 };
 
 // In how many lists two choices differ.
 int ListsApart(const ReductionChoices& a, const ReductionChoices& b);
-
-// How many items of their lists two choices are apart, summed over the lists.
-int ItemsApart(const ReductionChoices& a, const ReductionChoices& b);
 
 // The choices one change of one list away from `choices`, the nearest items of each list
 // first (the order worth reducing them ahead of time in).
