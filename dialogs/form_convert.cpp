@@ -12,10 +12,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <array>
-#include <exception>
 
 #include "core/base/messenger.h"
-#include "gui/busy_cursor.h"
 #include "gui/raster_image.h"
 
 namespace kanvista {
@@ -60,7 +58,7 @@ QScrollArea* MakeView(QWidget* parent, QLabel* image) {
 }  // namespace
 
 TFormConvert::TFormConvert(Messenger& messenger, QWidget* parent)
-    : QDialog(parent), messenger_(messenger), reducer_(ReducePicture) {
+    : QDialog(parent), messenger_(messenger), jobs_(ReducePicture) {
   setObjectName("TFormConvert");
   setWindowTitle(QStringLiteral("Преобразование изображения"));
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
@@ -140,24 +138,32 @@ TFormConvert::TFormConvert(Messenger& messenger, QWidget* parent)
   LinkScrolling();
   connect(button2_, &QPushButton::clicked, this, &TFormConvert::Button2Click);
   connect(button3_, &QPushButton::clicked, this, [this] { done(kResultCancel); });
+  connect(&jobs_, &ReductionJobs::Finished, this, &TFormConvert::JobFinished);
   UpdateColorsEnabled();
 }
+
+TFormConvert::~TFormConvert() = default;
 
 std::optional<Raster> TFormConvert::Run(const Raster& source) {
   SetSource(source);
   ClearResult();
   Convert();
-  if (exec() != kResultOk || !result_) return std::nullopt;
-  return result_;
+  if (exec() != kResultOk || !ResultPicture()) return std::nullopt;
+  return ResultPicture();
 }
 
 void TFormConvert::SetSource(const Raster& source) {
-  source_ = source;
-  ++sourceGeneration_;
-  if (source_.Empty())
+  source_ = std::make_shared<const Raster>(source);
+  jobs_.SetSource(source_);
+  // What ImageGIF shows now belongs to the last picture.
+  shown_.reset();
+  result_.reset();
+  pending_.reset();
+  busy_.reset();
+  if (source_->Empty())
     imageBitmap_->clear();
   else
-    imageBitmap_->setPixmap(PixmapOf(source_, devicePixelRatioF()));
+    imageBitmap_->setPixmap(PixmapOf(*source_, devicePixelRatioF()));
   // A new picture starts at its top left.
   for (QScrollArea* area : {sourceArea_, resultArea_}) {
     area->horizontalScrollBar()->setValue(0);
@@ -179,43 +185,107 @@ void TFormConvert::LinkScrolling() {
 }
 
 void TFormConvert::ClearResult() {
+  shown_.reset();
   result_.reset();
-  resultChoices_.reset();
+  pending_.reset();
+  busy_.reset();
   imageGif_->clear();
 }
 
+const std::optional<Raster>& TFormConvert::ResultPicture() const {
+  static const std::optional<Raster> none;
+  if (pending_ || !shown_) return none;
+  if (!result_) result_ = ToRaster(*shown_);
+  return result_;
+}
+
+bool TFormConvert::Shows(const ReductionChoices& choices) const {
+  return shown_ && shownChoices_ == choices;
+}
+
 void TFormConvert::Convert() {
-  if (source_.Empty()) {
+  if (!source_ || source_->Empty()) {
     messenger_.Warning(kMsgNoSourcePicture);
     done(kResultNo);
     return;
   }
   const ReductionChoices choices = Choices();
+  pending_.reset();
+  busy_.reset();
   // Showing the dialog converts again what opening the picture just converted.
-  if (result_ && resultChoices_ == choices && resultGeneration_ == sourceGeneration_) return;
-  bool failed = false;
+  if (Shows(choices)) return;
+  ReductionJobs::Result picture;
   {
     const BusyCursor busy;
-    try {
-      ClearResult();
-      IndexedPicture reduced;
-      if (reducer_(source_, choices, reduced) != ReductionStatus::Ok) {
-        failed = true;
-      } else {
-        result_ = ToRaster(reduced);
-        resultChoices_ = choices;
-        resultGeneration_ = sourceGeneration_;
-        imageGif_->setPixmap(PixmapOf(reduced, devicePixelRatioF()));
-      }
-    } catch (const std::exception&) {
-      failed = true;
-    }
+    picture = jobs_.Wait(choices);
   }
-  if (failed) {
-    ClearResult();
-    messenger_.Error(kMsgConversionFailed);
-    done(kResultNo);
+  if (picture)
+    Show(std::move(picture), choices);
+  else
+    Fail();
+}
+
+void TFormConvert::Request(const ReductionChoices& choices) {
+  if (Shows(choices)) {
+    // The dialog just shown, or back to the choice on screen before its successor came.
+    pending_.reset();
+    busy_.reset();
+    LookAhead();
+    return;
   }
+  if (ReductionJobs::Result kept = jobs_.Kept(choices)) {
+    pending_.reset();
+    busy_.reset();
+    Show(std::move(kept), choices);
+    return;
+  }
+  pending_ = choices;
+  if (!busy_) busy_.emplace();
+  // One wanted reduction at a time: the choice made while it runs starts when it ends, and
+  // the choices passed by meanwhile are never reduced.
+  if (!jobs_.Running(choices) && !jobs_.WantedRunning()) jobs_.StartWanted(choices);
+}
+
+void TFormConvert::JobFinished(const ReductionChoices& choices, bool succeeded) {
+  if (!pending_) return;
+  if (*pending_ == choices) {
+    pending_.reset();
+    busy_.reset();
+    if (succeeded)
+      Show(jobs_.Kept(choices), choices);
+    else
+      Fail();
+    return;
+  }
+  Request(*pending_);
+}
+
+void TFormConvert::Show(ReductionJobs::Result picture, const ReductionChoices& choices) {
+  shown_ = std::move(picture);
+  shownChoices_ = choices;
+  jobs_.SetFocus(choices);
+  result_.reset();
+  imageGif_->setPixmap(PixmapOf(*shown_, devicePixelRatioF()));
+  if (isVisible()) LookAhead();
+}
+
+void TFormConvert::LookAhead() {
+  // What was queued ahead of the last choice gives way to what is one change from this one.
+  jobs_.StopLookAhead();
+  if (!lookAhead_) return;
+  for (const ReductionChoices& next : ChoicesOneChangeAway(shownChoices_))
+    jobs_.StartLookAhead(next);
+}
+
+void TFormConvert::SetLookAhead(bool lookAhead) {
+  lookAhead_ = lookAhead;
+  if (!lookAhead_) jobs_.StopLookAhead();
+}
+
+void TFormConvert::Fail() {
+  ClearResult();
+  messenger_.Error(kMsgConversionFailed);
+  done(kResultNo);
 }
 
 ReductionChoices TFormConvert::Choices() const {
@@ -236,6 +306,10 @@ void TFormConvert::SetChoices(const ReductionChoices& choices) {
 }
 
 void TFormConvert::done(int result) {
+  // Nothing more is reduced for a closed dialog, and what was kept for it is let go.
+  pending_.reset();
+  busy_.reset();
+  jobs_.Forget();
   // A dialog that is not shown only remembers the result, as a modal one shown later
   // starts afresh.
   if (isVisible())
@@ -265,11 +339,18 @@ void TFormConvert::resizeEvent(QResizeEvent* event) {
 
 void TFormConvert::ChoiceChanged() {
   UpdateColorsEnabled();
-  Convert();
+  // Off screen nobody waits for a paint, and whoever changed the list reads the result next.
+  if (isVisible() && source_ && !source_->Empty())
+    Request(Choices());
+  else
+    Convert();
 }
 
 void TFormConvert::UpdateColorsEnabled() {
   const bool optimised = comboBoxPalete_->currentIndex() == kOptimisedPaletteChoice;
+  if (colorsColored_ && colorsEnabled_ == optimised) return;
+  colorsColored_ = true;
+  colorsEnabled_ = optimised;
   comboBoxColors_->setEnabled(optimised);
   // The window colour while it can be chosen, the button face while not.
   QPalette colors = comboBoxColors_->palette();
@@ -291,7 +372,12 @@ void TFormConvert::PlaceButtons() {
 }
 
 void TFormConvert::Button2Click() {
-  if (result_) {
+  // OK during a reduction takes its result, as the user chose it.
+  if (pending_) {
+    Convert();
+    if (!isVisible()) return;
+  }
+  if (ResultPicture()) {
     done(kResultOk);
   } else {
     messenger_.Warning(kMsgNotConverted);

@@ -2,6 +2,10 @@
 // 600 photographs (the 800 x 800 BMPs of run-benchmarks.sh, their middle rows), offscreen.
 // Each run counts the conversion (reduction and the picture shown) apart from the paint.
 // Target: 100 ms or less at every choice, for the whole of it.
+//
+// FormConvert/ changes to a choice not reduced before, with nothing reduced ahead of time
+// (the dialog on one core); FormConvertAtHand/ to one reduced before, as the choice one step
+// away usually is on screen: the dialog's own part alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -54,7 +58,7 @@ Change ChangeTo(const ReductionChoices& c) {
 }
 
 void ChangeAndPaint(benchmark::State& state, TFormConvert& dialog,
-                    const std::vector<Raster>& pictures, ReductionChoices choices) {
+                    const std::vector<Raster>& pictures, ReductionChoices choices, bool atHand) {
   const Change change = ChangeTo(choices);
   // The window as the screen's backing store holds it.
   QImage window(dialog.size(), QImage::Format_RGB32);
@@ -65,11 +69,17 @@ void ChangeAndPaint(benchmark::State& state, TFormConvert& dialog,
     state.PauseTiming();
     dialog.SetSource(pictures[next]);
     dialog.ClearResult();
+    if (atHand) {
+      dialog.SetChoices(choices);
+      dialog.Convert();
+    }
     dialog.SetChoices(change.before);
+    dialog.Convert();
     QApplication::processEvents();
     state.ResumeTiming();
     const Clock::time_point start = Clock::now();
     list->setCurrentIndex(change.index);  // converts, as a choice in the window does
+    while (dialog.Converting()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const Clock::time_point converted = Clock::now();
     QApplication::processEvents();
     dialog.render(&window);
@@ -118,6 +128,7 @@ int main(int argc, char** argv) {
   }
   SilentMessenger messenger;
   TFormConvert dialog(messenger);
+  dialog.SetLookAhead(false);
   // Room for both pictures at one screen pixel per picture pixel.
   dialog.resize(1640, 800);
   dialog.show();
@@ -131,12 +142,14 @@ int main(int argc, char** argv) {
         for (int dither = 0; dither < kDitherChoices; ++dither) {
           const ReductionChoices choices{palette, palette == kOptimisedPaletteChoice ? colors : 2,
                                          dither};
-          benchmark::RegisterBenchmark(("FormConvert/" + ChoiceName(choices)).c_str(),
-                                       [&dialog, &pictures, choices](benchmark::State& s) {
-                                         ChangeAndPaint(s, dialog, pictures, choices);
-                                       })
-              ->Unit(benchmark::kMillisecond)
-              ->ComputeStatistics("min", bench::Fastest);
+          for (const bool atHand : {false, true})
+            benchmark::RegisterBenchmark(
+                ((atHand ? "FormConvertAtHand/" : "FormConvert/") + ChoiceName(choices)).c_str(),
+                [&dialog, &pictures, choices, atHand](benchmark::State& s) {
+                  ChangeAndPaint(s, dialog, pictures, choices, atHand);
+                })
+                ->Unit(benchmark::kMillisecond)
+                ->ComputeStatistics("min", bench::Fastest);
         }
     }
   }

@@ -259,22 +259,13 @@ case $scenario in
     xdotool windowfocus --sync "$form"
     sleep 1
     shot reduce-dialog
-    # One change, named by $1, made by the keys after it in the list that has the focus.
+    # One change, named by $1, made by the key $2 in the list that has the focus. The watcher
+    # presses the key itself and times the press, so no process start counts in the figure.
     timings=()
-    mkfifo "$work/watch"
     change() {
-      local label=$1 ready settled pressed watch
-      shift
-      "$watcher" "$form" 400 30000 >"$work/watch" &
-      watch=$!
-      exec 5<"$work/watch"
-      read -r ready <&5 || true
-      [ "$ready" = ready ] || fail "the watcher did not start"
-      pressed=$(now_ms)
-      xdotool key "$@"
-      read -r settled <&5 || true
-      exec 5<&-
-      wait "$watch" || fail "the watcher failed"
+      local label=$1 times pressed settled
+      times=$("$watcher" "$form" 400 30000 "$2") || fail "the watcher failed"
+      read -r pressed settled <<<"$times"
       [ "$settled" = unchanged ] && fail "\"$label\" changed nothing in the window"
       timings+=($((settled - pressed)))
       echo "reduction dialog: $label: $((settled - pressed)) ms from the key press to the repainted window"

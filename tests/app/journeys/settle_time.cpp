@@ -1,12 +1,17 @@
 // Watches an X window until its picture stops changing, for timing a change made from
-// outside (a key press sent after "ready" is printed).
-//   settle_time WINDOW_ID QUIET_MS TIMEOUT_MS
-// Prints "ready" once it holds the window's first picture, then, when the window has stayed
-// the same for QUIET_MS after a change, the wall-clock time (ms since the epoch) at which the
-// grab that first saw the final picture began; "unchanged" when nothing changed within
-// TIMEOUT_MS. One grab of a large window takes a few milliseconds, which bounds the error.
+// outside.
+//   settle_time WINDOW_ID QUIET_MS TIMEOUT_MS [KEY]
+// Without KEY it prints "ready" once it holds the window's first picture (the change is then
+// made by someone else); with KEY (an X key name such as "Down") it presses and releases that
+// key itself, through the XTEST extension as xdotool does, and prints the wall-clock time of
+// the press first, so that no process start lies between the press and its time. Then, when
+// the window has stayed the same for QUIET_MS after a change, it prints the wall-clock time
+// (ms since the epoch) at which the grab that first saw the final picture began;
+// "unchanged" when nothing changed within TIMEOUT_MS. One grab of a large window takes a few
+// milliseconds, which bounds the error.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,8 +51,8 @@ bool Grab(Display* display, Window window, std::vector<char>& pixels) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: settle_time WINDOW_ID QUIET_MS TIMEOUT_MS\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: settle_time WINDOW_ID QUIET_MS TIMEOUT_MS [KEY]\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -57,9 +62,27 @@ int main(int argc, char** argv) {
   }
   const Window window = std::strtoul(argv[1], nullptr, 0);
   const long long quietMs = std::atoll(argv[2]), timeoutMs = std::atoll(argv[3]);
+  KeyCode key = 0;
+  if (argc == 5) {
+    const KeySym symbol = XStringToKeysym(argv[4]);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (symbol != NoSymbol) key = XKeysymToKeycode(display, symbol);
+    if (!key || !XTestQueryExtension(display, &event, &error, &major, &minor)) {
+      std::fprintf(stderr, "settle_time: cannot press %s\n", argv[4]);
+      return 1;
+    }
+  }
   std::vector<char> last, now;
   if (!Grab(display, window, last)) return 1;
-  std::printf("ready\n");
+  if (key) {
+    const long long pressed = NowMs();
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XFlush(display);
+    std::printf("%lld ", pressed);
+  } else {
+    std::printf("ready\n");
+  }
   std::fflush(stdout);
   const long long start = NowMs();
   long long changedAt = -1;
