@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <new>
 #include <optional>
 
@@ -38,6 +39,19 @@ int HistogramBitsFor(int colors, bool dithered) {
 constexpr int kCoarseRefineBits = 6;
 constexpr int kFineRefinePasses = 4;
 
+// Dithering mixes neighbouring entries, and the noise it leaves after the eye's blur grows
+// with their spacing, not with its square as the error of the nearest entry does. k-means
+// spaces its entries by the squared error, which leaves the large smooth areas of a
+// photograph (a sky, sand) few entries far apart; weighting each histogram colour by
+// count^1.25 spaces them as if by the plain error (blurred error, tuning photographs).
+// Sums stay within 32 bits: count^1.25 <= count x (2^24)^0.25 for pictures of 2^24 pixels.
+void WeightForDithering(ColorHistogram& histogram) {
+  for (HistogramColor& color : histogram.colors) {
+    const double count = color.count;
+    color.count = std::uint32_t(std::lround(count * std::sqrt(std::sqrt(count))));
+  }
+}
+
 // The optimised for Windows palette keeps the 20 system colours at both ends, as the
 // Windows default palette does, and fills the 236 places between.
 constexpr std::size_t kSystemColorsAtFront = 10;
@@ -51,7 +65,8 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
   if (std::optional<std::vector<ColorValue>> exact = DistinctColors(source, limit)) {
     runs.movable = std::move(*exact);
   } else {
-    const ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit, dithered));
+    ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit, dithered));
+    if (dithered) WeightForDithering(histogram);
     if (histogram.bits > kCoarseRefineBits) {
       const ColorHistogram coarse = CoarserHistogram(histogram, kCoarseRefineBits);
       runs.movable = OctreePalette(coarse, limit);
