@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kanvista {
 namespace {
@@ -86,42 +91,83 @@ class BinTable {
   std::uint32_t lastKey_ = UINT32_MAX, lastSlot_ = 0;
 };
 
+// A bin's sums in the order of a pixel's bytes, the count last, so that one vector add takes
+// a whole pixel.
+struct PixelSums {
+  std::uint32_t red, green, blue, count;
+};
+
+// The pixel at `p` as R | G << 8 | B << 16; all but the last pixel are read as one word.
+std::uint32_t PixelWord(const std::uint8_t* p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+std::uint32_t LastPixelWord(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+}
+
+template <int kBits>
+std::uint32_t BinKey(std::uint32_t word) {
+  constexpr int kShift = 8 - kBits;
+  constexpr std::uint32_t kMask = (1u << kBits) - 1;
+  return (((word >> kShift) & kMask) << (2 * kBits)) | (((word >> (8 + kShift)) & kMask) << kBits) |
+         ((word >> (16 + kShift)) & kMask);
+}
+
+void AddPixel(PixelSums& sums, std::uint32_t word) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i pixel = _mm_cvtsi32_si128(int((word & 0xFFFFFF) | 0x1000000));
+  pixel = _mm_unpacklo_epi16(_mm_unpacklo_epi8(pixel, zero), zero);
+  auto* bin = reinterpret_cast<__m128i*>(&sums);
+  _mm_storeu_si128(bin, _mm_add_epi32(_mm_loadu_si128(bin), pixel));
+#else
+  sums.red += word & 0xFF;
+  sums.green += (word >> 8) & 0xFF;
+  sums.blue += (word >> 16) & 0xFF;
+  ++sums.count;
+#endif
+}
+
+// Calls add(word) for every pixel in order.
+template <typename Add>
+void ForEachPixel(const Raster& picture, Add add) {
+  const std::size_t pixels = picture.PixelCount();
+  if (pixels == 0) return;
+  const std::uint8_t* p = picture.rgb.data();
+  for (std::size_t i = 0; i + 1 < pixels; ++i, p += 3) add(PixelWord(p));
+  add(LastPixelWord(p));
+}
+
+HistogramColor MeanOf(const PixelSums& bin) {
+  const double n = bin.count;
+  return {float(bin.red / n), float(bin.green / n), float(bin.blue / n), bin.count};
+}
+
 template <int kBits>
 ColorHistogram DirectHistogram(const Raster& picture) {
-  constexpr int kShift = 8 - kBits;
   constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
-  struct Bin {
-    std::uint32_t count, red, green, blue;
-  };
   // calloc maps fresh zero pages: the pages of bins no pixel falls into are never touched,
   // and the bins in use are listed as they fill, so none of the others is read either.
-  const std::unique_ptr<Bin[], decltype(&std::free)> bins(
-      static_cast<Bin*>(std::calloc(kBins, sizeof(Bin))), &std::free);
+  const std::unique_ptr<PixelSums[], decltype(&std::free)> bins(
+      static_cast<PixelSums*>(std::calloc(kBins, sizeof(PixelSums))), &std::free);
+  // Every pixel writes its key at the end of the list, which grows only at a new bin: no
+  // branch on the rare new bin.
   const std::unique_ptr<std::uint32_t[]> used(
-      new std::uint32_t[std::min(kBins, picture.PixelCount())]);
+      new std::uint32_t[std::min(kBins, picture.PixelCount()) + 1]);
   if (!bins) throw std::bad_alloc();
   std::size_t usedCount = 0;
-  for (int y = 0; y < picture.height; ++y) {
-    const std::uint8_t* p = picture.Row(y);
-    for (int x = 0; x < picture.width; ++x, p += 3) {
-      const std::uint32_t key = (std::uint32_t(p[0] >> kShift) << (2 * kBits)) |
-                                (std::uint32_t(p[1] >> kShift) << kBits) |
-                                std::uint32_t(p[2] >> kShift);
-      Bin& bin = bins[key];
-      if (bin.count++ == 0) used[usedCount++] = key;
-      bin.red += p[0];
-      bin.green += p[1];
-      bin.blue += p[2];
-    }
-  }
+  ForEachPixel(picture, [&](std::uint32_t word) {
+    const std::uint32_t key = BinKey<kBits>(word);
+    PixelSums& bin = bins[key];
+    used[usedCount] = key;
+    usedCount += bin.count == 0;
+    AddPixel(bin, word);
+  });
   ColorHistogram histogram{kBits, {}};
   histogram.colors.resize(usedCount);
-  for (std::size_t i = 0; i < usedCount; ++i) {
-    const Bin& bin = bins[used[i]];
-    const double n = bin.count;
-    histogram.colors[i] = {float(bin.red / n), float(bin.green / n), float(bin.blue / n),
-                           bin.count};
-  }
+  for (std::size_t i = 0; i < usedCount; ++i) histogram.colors[i] = MeanOf(bins[used[i]]);
   return histogram;
 }
 
@@ -130,43 +176,24 @@ ColorHistogram DirectHistogram(const Raster& picture) {
 // order the bins first fill. One look-up a pixel, where the hashed table probed and grew.
 template <int kBits>
 ColorHistogram PlacedHistogram(const Raster& picture) {
-  constexpr int kShift = 8 - kBits;
   constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
-  struct Bin {
-    std::uint32_t count, red, green, blue;
-  };
   // A place holds the bin's position + 1, so that 0 marks it unused.
   const std::unique_ptr<std::uint32_t[], decltype(&std::free)> places(
       static_cast<std::uint32_t*>(std::calloc(kBins, sizeof(std::uint32_t))), &std::free);
   if (!places) throw std::bad_alloc();
-  const std::unique_ptr<Bin[]> bins(new Bin[std::min(kBins, picture.PixelCount())]);
+  const std::unique_ptr<PixelSums[]> bins(new PixelSums[std::min(kBins, picture.PixelCount())]);
   std::uint32_t usedCount = 0;
-  for (int y = 0; y < picture.height; ++y) {
-    const std::uint8_t* p = picture.Row(y);
-    for (int x = 0; x < picture.width; ++x, p += 3) {
-      const std::uint32_t key = (std::uint32_t(p[0] >> kShift) << (2 * kBits)) |
-                                (std::uint32_t(p[1] >> kShift) << kBits) |
-                                std::uint32_t(p[2] >> kShift);
-      std::uint32_t& place = places[key];
-      if (place == 0) {
-        bins[usedCount] = {0, 0, 0, 0};
-        place = ++usedCount;
-      }
-      Bin& bin = bins[place - 1];
-      ++bin.count;
-      bin.red += p[0];
-      bin.green += p[1];
-      bin.blue += p[2];
+  ForEachPixel(picture, [&](std::uint32_t word) {
+    std::uint32_t& place = places[BinKey<kBits>(word)];
+    if (place == 0) {
+      bins[usedCount] = {0, 0, 0, 0};
+      place = ++usedCount;
     }
-  }
+    AddPixel(bins[place - 1], word);
+  });
   ColorHistogram histogram{kBits, {}};
   histogram.colors.resize(usedCount);
-  for (std::size_t i = 0; i < usedCount; ++i) {
-    const Bin& bin = bins[i];
-    const double n = bin.count;
-    histogram.colors[i] = {float(bin.red / n), float(bin.green / n), float(bin.blue / n),
-                           bin.count};
-  }
+  for (std::size_t i = 0; i < usedCount; ++i) histogram.colors[i] = MeanOf(bins[i]);
   return histogram;
 }
 

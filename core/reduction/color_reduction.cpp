@@ -33,11 +33,13 @@ int HistogramBitsFor(int colors, bool dithered) {
   return colors <= 8 ? 5 : colors <= 64 || dithered ? 6 : 7;
 }
 
-// Two-unit bins hold about four times the colours of four-unit ones: k-means takes its rounds
-// on the larger bins first and then a few more on the fine ones (the same error on
-// photographs at 256 colours, in about half the point visits).
-constexpr int kCoarseRefineBits = 6;
+// Finer bins hold several times the colours of bins twice their size: the octree and most
+// k-means rounds work on the larger bins and a few more rounds on the fine ones (at 256
+// colours the same error on photographs in about half the point visits; at 32 colours
+// without dithering eight-unit bins first keep the error below ImageMagick's on every
+// tuning photograph in about two thirds of the time).
 constexpr int kFineRefinePasses = 4;
+int CoarseRefineBitsFor(int colors, bool dithered) { return colors <= 64 && !dithered ? 5 : 6; }
 
 // Dithering mixes neighbouring entries, and the noise it leaves after the eye's blur grows
 // with their spacing, not with its square as the error of the nearest entry does. k-means
@@ -67,8 +69,9 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
   } else {
     ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit, dithered));
     if (dithered) WeightForDithering(histogram);
-    if (histogram.bits > kCoarseRefineBits) {
-      const ColorHistogram coarse = CoarserHistogram(histogram, kCoarseRefineBits);
+    const int coarseBits = CoarseRefineBitsFor(limit, dithered);
+    if (histogram.bits > coarseBits) {
+      const ColorHistogram coarse = CoarserHistogram(histogram, coarseBits);
       runs.movable = OctreePalette(coarse, limit);
       RefinePalette(coarse, runs, limit, passes);
       RefinePalette(histogram, runs, limit, kFineRefinePasses);
