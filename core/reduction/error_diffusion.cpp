@@ -175,7 +175,9 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
     paletteLight.push_back(Channels{light.linear[RedOf(color)], light.linear[GreenOf(color)],
                                     light.linear[BlueOf(color)], 0});
   indexes.resize(picture.PixelCount());
-  constexpr int kCacheBits = 12;
+  // Diffused colours repeat less than a photograph's own: 2^14 answers (64 KiB) were shorter
+  // than 2^12 on photographs, and 2^16 (256 KiB) no shorter than 2^14.
+  constexpr int kCacheBits = 14;
   std::vector<std::uint32_t> cache(std::size_t(1) << kCacheBits, 0);
   const Channels half = {1 << (kScaleBits - 1), 1 << (kScaleBits - 1), 1 << (kScaleBits - 1), 0};
   const Channels zero = {0, 0, 0, 0};
