@@ -14,11 +14,6 @@
 namespace kanvista {
 namespace {
 
-// Up to six bits a channel the bins are one array (4 MiB at six, mostly never touched);
-// seven bits index a list of the bins in use; finer ones are hashed.
-constexpr int kDirectBinBits = 6;
-constexpr int kPlacedBinBits = 7;
-
 // Open addressing from a bin key to its sums; grows at half load so probes stay short.
 class BinTable {
  public:
@@ -107,12 +102,30 @@ std::uint32_t LastPixelWord(const std::uint8_t* p) {
   return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
 }
 
+// A channel's bits spread to every third place, top bit highest: or-ed together, three
+// channels give a bin's key in octree order, the top bits of all three first.
+struct SpreadBits {
+  std::array<std::uint32_t, 256> red{}, green{}, blue{};
+  constexpr SpreadBits() {
+    for (std::uint32_t v = 0; v < 256; ++v) {
+      std::uint32_t spread = 0;
+      for (int bit = 0; bit < 8; ++bit) spread |= ((v >> bit) & 1) << (3 * bit);
+      red[v] = spread << 2;
+      green[v] = spread << 1;
+      blue[v] = spread;
+    }
+  }
+};
+constexpr SpreadBits kSpread;
+
+// Neighbouring colours get neighbouring keys, so the bins of a photograph's colours crowd
+// into few pages of the tables below: a fresh page costs a fault, several microseconds on a
+// virtual machine, and a first reduction in a process used to take a thousand of them.
 template <int kBits>
 std::uint32_t BinKey(std::uint32_t word) {
-  constexpr int kShift = 8 - kBits;
-  constexpr std::uint32_t kMask = (1u << kBits) - 1;
-  return (((word >> kShift) & kMask) << (2 * kBits)) | (((word >> (8 + kShift)) & kMask) << kBits) |
-         ((word >> (16 + kShift)) & kMask);
+  return (kSpread.red[word & 0xFF] | kSpread.green[(word >> 8) & 0xFF] |
+          kSpread.blue[(word >> 16) & 0xFF]) >>
+         (3 * (8 - kBits));
 }
 
 void AddPixel(PixelSums& sums, std::uint32_t word) {
@@ -145,35 +158,11 @@ HistogramColor MeanOf(const PixelSums& bin) {
   return {float(bin.red / n), float(bin.green / n), float(bin.blue / n), bin.count};
 }
 
-template <int kBits>
-ColorHistogram DirectHistogram(const Raster& picture) {
-  constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
-  // calloc maps fresh zero pages: the pages of bins no pixel falls into are never touched,
-  // and the bins in use are listed as they fill, so none of the others is read either.
-  const std::unique_ptr<PixelSums[], decltype(&std::free)> bins(
-      static_cast<PixelSums*>(std::calloc(kBins, sizeof(PixelSums))), &std::free);
-  // Every pixel writes its key at the end of the list, which grows only at a new bin: no
-  // branch on the rare new bin.
-  const std::unique_ptr<std::uint32_t[]> used(
-      new std::uint32_t[std::min(kBins, picture.PixelCount()) + 1]);
-  if (!bins) throw std::bad_alloc();
-  std::size_t usedCount = 0;
-  ForEachPixel(picture, [&](std::uint32_t word) {
-    const std::uint32_t key = BinKey<kBits>(word);
-    PixelSums& bin = bins[key];
-    used[usedCount] = key;
-    usedCount += bin.count == 0;
-    AddPixel(bin, word);
-  });
-  ColorHistogram histogram{kBits, {}};
-  histogram.colors.resize(usedCount);
-  for (std::size_t i = 0; i < usedCount; ++i) histogram.colors[i] = MeanOf(bins[used[i]]);
-  return histogram;
-}
-
-// Seven bits a channel: 2^21 bins of sums would be 32 MiB, so the array holds a 32-bit
-// place a bin (8 MiB, again only the touched pages mapped) and the sums are kept in the
-// order the bins first fill. One look-up a pixel, where the hashed table probed and grew.
+// The array holds a 32-bit place a bin (1 MiB at six bits, 8 MiB at seven, of fresh zero
+// pages from calloc, only the touched ones mapped) and the sums are kept in the order the
+// bins first fill: at seven bits 2^21 bins of sums would be 32 MiB, and at six a table of
+// sums touched four times the pages. One look-up a pixel, where a hashed table probed and
+// grew.
 template <int kBits>
 ColorHistogram PlacedHistogram(const Raster& picture) {
   constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
@@ -233,9 +222,11 @@ std::optional<std::vector<ColorValue>> DistinctColors(const Raster& picture, int
 }
 
 ColorHistogram BuildHistogram(const Raster& picture, int bits) {
-  if (bits == kDirectBinBits) return DirectHistogram<kDirectBinBits>(picture);
-  if (bits == kDirectBinBits - 1) return DirectHistogram<kDirectBinBits - 1>(picture);
-  if (bits == kPlacedBinBits) return PlacedHistogram<kPlacedBinBits>(picture);
+  // Five to seven bits a channel index a list of the bins in use; other precisions are
+  // hashed.
+  if (bits == 5) return PlacedHistogram<5>(picture);
+  if (bits == 6) return PlacedHistogram<6>(picture);
+  if (bits == 7) return PlacedHistogram<7>(picture);
   const int shift = 8 - bits;
   BinTable table;
   for (int y = 0; y < picture.height; ++y) {
@@ -251,20 +242,22 @@ ColorHistogram BuildHistogram(const Raster& picture, int bits) {
 }
 
 ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits) {
-  const int shift = 8 - bits;
   struct Bin {
     double count, red, green, blue;
   };
   std::vector<Bin> bins;
-  std::vector<std::uint32_t> slotOfKey;  // key -> slot + 1, filled as keys first appear
-  slotOfKey.assign(std::size_t(1) << (3 * bits), 0);
+  // key -> slot + 1, filled as keys first appear; fresh zero pages, in octree order as the
+  // histogram's own tables, so that only the pages of the colours in use are touched.
+  const std::unique_ptr<std::uint32_t[], decltype(&std::free)> slotOfKey(
+      static_cast<std::uint32_t*>(std::calloc(std::size_t(1) << (3 * bits), sizeof(std::uint32_t))),
+      &std::free);
+  if (!slotOfKey) throw std::bad_alloc();
   bins.reserve(histogram.colors.size());
   for (const HistogramColor& c : histogram.colors) {
-    const auto channel = [&](float v) {
-      return std::uint32_t(std::clamp(int(v), 0, 255)) >> shift;
-    };
-    const std::uint32_t key =
-        (channel(c.red) << (2 * bits)) | (channel(c.green) << bits) | channel(c.blue);
+    const auto channel = [](float v) { return std::size_t(std::clamp(int(v), 0, 255)); };
+    const std::uint32_t key = (kSpread.red[channel(c.red)] | kSpread.green[channel(c.green)] |
+                               kSpread.blue[channel(c.blue)]) >>
+                              (3 * (8 - bits));
     std::uint32_t& slot = slotOfKey[key];
     if (slot == 0) {
       bins.push_back({0, 0, 0, 0});

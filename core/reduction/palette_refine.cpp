@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "core/reduction/nearest_color.h"
 
@@ -165,22 +166,33 @@ class KMeans {
 
   void BuildNeighbourhoods() {
     const std::size_t k = red_.size();
+    // The entry itself comes first at distance 0; short lists repeat their last entry.
+    const std::size_t listed = std::min(k, kCandidates);
+    const bool known = neighbourhoods_.size() == k;
     neighbourhoods_.resize(k);
-    std::vector<std::pair<float, std::uint32_t>> others(k);
+    distances_.resize(k);
     for (std::size_t a = 0; a < k; ++a) {
       for (std::size_t b = 0; b < k; ++b)
-        others[b] = {SquaredDistance(red_[a], green_[a], blue_[a], red_[b], green_[b], blue_[b]),
-                     std::uint32_t(b)};
-      // The entry itself comes first at distance 0; short lists repeat their last entry.
-      const std::size_t listed = std::min(k, kCandidates);
-      // Selecting the nearest, then ordering those alone: a heap over every entry cost most
-      // of a round at 256 entries. The pairs are distinct, so the order is the same.
-      const auto last = others.begin() + std::ptrdiff_t(listed);
-      std::nth_element(others.begin(), last, others.end());
-      std::sort(others.begin(), last);
+        distances_[b] = SquaredDistance(red_[a], green_[a], blue_[a], red_[b], green_[b], blue_[b]);
       Neighbourhood& n = neighbourhoods_[a];
+      // The entries of the last round's neighbourhood are distinct, so the farthest of them
+      // now bounds the nearest `listed`: only the entries within it are ordered (selecting
+      // among every entry cost most of a round at 256 entries). The pairs are distinct, so
+      // the nearest and their order are the same.
+      float bound = std::numeric_limits<float>::infinity();
+      if (known && listed == kCandidates) {
+        bound = 0;
+        for (std::size_t slot = 0; slot < kCandidates; ++slot)
+          bound = std::max(bound, distances_[std::size_t(n.index[slot / 4][slot % 4])]);
+      }
+      others_.clear();
+      for (std::size_t b = 0; b < k; ++b)
+        if (distances_[b] <= bound) others_.emplace_back(distances_[b], std::uint32_t(b));
+      const auto last = others_.begin() + std::ptrdiff_t(listed);
+      std::nth_element(others_.begin(), last, others_.end());
+      std::sort(others_.begin(), last);
       for (std::size_t slot = 0; slot < kCandidates; ++slot) {
-        const std::uint32_t c = others[std::min(slot, listed - 1)].second;
+        const std::uint32_t c = others_[std::min(slot, listed - 1)].second;
         n.red[slot / 4][slot % 4] = red_[c];
         n.green[slot / 4][slot % 4] = green_[c];
         n.blue[slot / 4][slot % 4] = blue_[c];
@@ -195,6 +207,8 @@ class KMeans {
   std::vector<std::uint16_t> owner_;
   std::vector<float> red_, green_, blue_;  // every entry, movable ones as they move
   std::vector<Neighbourhood> neighbourhoods_;
+  std::vector<float> distances_;
+  std::vector<std::pair<float, std::uint32_t>> others_;
 };
 
 }  // namespace

@@ -2,8 +2,56 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <tuple>
+
+#include "core/reduction/reduction_pictures.h"
+
 namespace kanvista {
 namespace {
+
+// Every pixel goes to the bin of its top `bits` bits, each bin once, in the order the bins
+// first appear, with the pixels' count and mean; checked against sums kept by bin.
+TEST(ColorHistogramTest, EveryPrecisionSumsEachPixelIntoTheBinOfItsTopBits) {
+  // Random colours, a run of one colour and clustered colours that share top bits; an odd
+  // size, so that the last pixel ends the rows.
+  Raster picture = test::RichPicture(37, 23, 5);
+  for (int x = 0; x < 15; ++x) picture.Set(x, 4, MakeColor(200, 100, 50));
+  for (int x = 0; x < 37; ++x)
+    picture.Set(x, 9, MakeColor(std::uint8_t(64 + x % 3), std::uint8_t(64 + x % 5), 255));
+  picture.Set(36, 22, MakeColor(255, 0, 255));
+  for (const int bits : {5, 6, 7}) {
+    SCOPED_TRACE(bits);
+    const int shift = 8 - bits;
+    using Bin = std::tuple<int, int, int>;
+    struct Sums {
+      std::size_t first;
+      double count = 0, red = 0, green = 0, blue = 0;
+    };
+    std::map<Bin, Sums> expected;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const ColorValue c = picture.At(x, y);
+        const Bin bin{RedOf(c) >> shift, GreenOf(c) >> shift, BlueOf(c) >> shift};
+        Sums& sums = expected.try_emplace(bin, Sums{expected.size()}).first->second;
+        sums.count += 1;
+        sums.red += RedOf(c);
+        sums.green += GreenOf(c);
+        sums.blue += BlueOf(c);
+      }
+    const ColorHistogram histogram = BuildHistogram(picture, bits);
+    EXPECT_EQ(histogram.bits, bits);
+    ASSERT_EQ(histogram.colors.size(), expected.size());
+    for (const auto& [bin, sums] : expected) {
+      ASSERT_LT(sums.first, histogram.colors.size());
+      const HistogramColor& color = histogram.colors[sums.first];
+      EXPECT_EQ(color.count, std::uint32_t(sums.count));
+      EXPECT_NEAR(color.red, sums.red / sums.count, 1e-3);
+      EXPECT_NEAR(color.green, sums.green / sums.count, 1e-3);
+      EXPECT_NEAR(color.blue, sums.blue / sums.count, 1e-3);
+    }
+  }
+}
 
 TEST(ColorHistogramTest, CoarserBinsSumTheirColoursByCount) {
   // Two colours of one four-unit bin become one, weighted by their counts; the third stays.
