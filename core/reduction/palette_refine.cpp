@@ -20,6 +20,9 @@ using Int4 = std::int32_t __attribute__((vector_size(16)));
 constexpr std::size_t kGroups = 4;
 constexpr std::size_t kCandidates = 4 * kGroups;
 
+// Up to this many seeds, points are compared with the seeds alone.
+constexpr std::size_t kSeedsComparedAlone = 32;
+
 // k-means stops once no entry moves farther than this, in channel units.
 constexpr float kSettled = 0.05f;
 
@@ -69,12 +72,17 @@ class KMeans {
     places = std::min(places, errors.size());
     std::partial_sort(errors.begin(), errors.begin() + std::ptrdiff_t(places), errors.end(),
                       std::greater<>());
+    const std::size_t firstNew = palette_.front.size() + palette_.movable.size();
     for (std::size_t k = 0; k < places; ++k) {
       const Point& p = points_[errors[k].second];
       palette_.movable.push_back(RoundedColor(p.red, p.green, p.blue));
     }
-    finder_.Reset(JoinRuns(palette_));
-    AssignExactly();
+    if (places > kSeedsComparedAlone) {
+      finder_.Reset(JoinRuns(palette_));
+      AssignExactly();
+    } else {
+      ReassignToSeeds(firstNew, places);
+    }
   }
 
   void Run(int maxPasses) {
@@ -113,6 +121,33 @@ class KMeans {
       const Point& p = points_[i];
       owner_[i] = std::uint16_t(
           finder_.Find(RoundChannel(p.red), RoundChannel(p.green), RoundChannel(p.blue)));
+    }
+  }
+
+  // Each point's exact nearest entry once `count` new ones sit at `firstNew`, before the
+  // back run: its old entry was the nearest of the others (of equal distances the lowest
+  // index), so it is enough to set the new ones beside it, where listing the whole palette
+  // again cost as much as the first assignment.
+  void ReassignToSeeds(std::size_t firstNew, std::size_t count) {
+    const std::vector<ColorValue> joined = JoinRuns(palette_);
+    const auto distance = [](int red, int green, int blue, ColorValue entry) {
+      const int dr = red - RedOf(entry), dg = green - GreenOf(entry), db = blue - BlueOf(entry);
+      return dr * dr + dg * dg + db * db;
+    };
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const Point& p = points_[i];
+      const int red = RoundChannel(p.red), green = RoundChannel(p.green),
+                blue = RoundChannel(p.blue);
+      std::size_t best = owner_[i] < firstNew ? owner_[i] : owner_[i] + count;
+      int bestDistance = distance(red, green, blue, joined[best]);
+      for (std::size_t c = firstNew; c < firstNew + count; ++c) {
+        const int d = distance(red, green, blue, joined[c]);
+        if (d < bestDistance || (d == bestDistance && c < best)) {
+          best = c;
+          bestDistance = d;
+        }
+      }
+      owner_[i] = std::uint16_t(best);
     }
   }
 
