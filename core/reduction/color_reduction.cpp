@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <new>
 #include <optional>
 
 #include "core/reduction/color_histogram.h"
+#include "core/reduction/dither_palette.h"
 #include "core/reduction/error_diffusion.h"
 #include "core/reduction/nearest_color.h"
 #include "core/reduction/octree_quantizer.h"
@@ -15,15 +17,9 @@
 namespace kanvista {
 namespace {
 
-// k-means rounds after the octree, at most. Without dithering every pixel takes its nearest
-// entry, and the entries are best at the centres of their colours. Dithering mixes entries:
-// up to 64 of them the centres still serve it best, but a large palette dithers best with
-// the octree's even spread, which k-means pulls inward toward the crowded colours (measured
-// on photographs, blurred error).
+// k-means rounds after the octree, at most: without dithering every pixel takes its nearest
+// entry, and the entries are best at the centres of their colours.
 constexpr int kRefinePasses = 10;
-int RefinePassesFor(int colors, bool dithered) {
-  return dithered && colors > 64 ? 0 : kRefinePasses;
-}
 
 // Histogram precision: eight-unit bins serve 8 colours and four-unit bins up to 64;
 // larger palettes space their entries closely enough that two-unit bins still lower the
@@ -40,6 +36,18 @@ int HistogramBitsFor(int colors, bool dithered) {
 constexpr int kFineRefinePasses = 4;
 int CoarseRefineBitsFor(int colors, bool dithered) { return colors <= 64 && !dithered ? 5 : 6; }
 
+// Dithering mixes neighbouring entries, and the noise it leaves after the eye's blur is least
+// where entries stand close in the colours of large smooth areas (a sky, sand). Weighting
+// each histogram colour by count^1.25 gives those areas a larger share of the entries
+// (blurred error, tuning photographs). Sums stay within 32 bits: count^1.25 <= count x
+// (2^24)^0.25 for pictures of 2^24 pixels.
+void WeightForDithering(ColorHistogram& histogram) {
+  for (HistogramColor& color : histogram.colors) {
+    const double count = color.count;
+    color.count = std::uint32_t(std::lround(count * std::sqrt(std::sqrt(count))));
+  }
+}
+
 // The optimised for Windows palette keeps the 20 system colours at both ends, as the
 // Windows default palette does, and fills the 236 places between.
 constexpr std::size_t kSystemColorsAtFront = 10;
@@ -48,21 +56,30 @@ constexpr int kWindowsOptimisedColors = 236;
 // The picture's own colours between `front` and `back`, at most `limit` of them.
 std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<ColorValue> front,
                                          std::vector<ColorValue> back, int limit, bool dithered) {
-  const int passes = RefinePassesFor(limit, dithered);
   PaletteRuns runs{std::move(front), {}, std::move(back)};
   if (std::optional<std::vector<ColorValue>> exact = DistinctColors(source, limit)) {
     runs.movable = std::move(*exact);
   } else {
-    const ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit, dithered));
+    ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit, dithered));
+    if (dithered) {
+      // Dithering mixes entries; k-means would pull them inward toward the crowded colours
+      // and away from the ends the mixtures must reach (blurred error, tuning photographs:
+      // at or below ImageMagick's on 40 of 42 rows with Floyd-Steinberg, 31 with k-means).
+      WeightForDithering(histogram);
+      runs.movable = PrunedOctreePalette(histogram, limit, PrunedOctreeLevelsFor(limit));
+      // Up to the count asked for, when a round merged more than it needed.
+      if (runs.movable.size() < std::size_t(limit)) RefinePalette(histogram, runs, limit, 0);
+      return JoinRuns(runs);
+    }
     const int coarseBits = CoarseRefineBitsFor(limit, dithered);
     if (histogram.bits > coarseBits) {
       const ColorHistogram coarse = CoarserHistogram(histogram, coarseBits);
       runs.movable = OctreePalette(coarse, limit);
-      RefinePalette(coarse, runs, limit, passes);
+      RefinePalette(coarse, runs, limit, kRefinePasses);
       RefinePalette(histogram, runs, limit, kFineRefinePasses);
     } else {
       runs.movable = OctreePalette(histogram, limit);
-      RefinePalette(histogram, runs, limit, passes);
+      RefinePalette(histogram, runs, limit, kRefinePasses);
     }
   }
   return JoinRuns(runs);

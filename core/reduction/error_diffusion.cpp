@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace kanvista {
 namespace {
@@ -125,22 +126,40 @@ constexpr int kKeptSixteenths = 15;
 
 constexpr int kOvershoot = kLinearTop / 4;
 
-// The errors are summed in units of 2^-12: a tap's weight over the kernel's divisor, with
-// the kept share, as a whole number of those units.
-constexpr int kShareBits = 12;
-template <class Kernel>
-constexpr std::array<int, Kernel::kTaps.size()> Shares() {
-  std::array<int, Kernel::kTaps.size()> shares{};
-  for (std::size_t i = 0; i < shares.size(); ++i)
-    shares[i] =
-        (Kernel::kTaps[i].weight * kKeptSixteenths * (1 << kShareBits) + 8 * Kernel::kDivisor) /
-        (16 * Kernel::kDivisor);
-  return shares;
-}
-
 // The three channels of one pixel side by side, the fourth lane unused: one add spreads a
 // tap's share of all three.
 using Channels = std::int32_t __attribute__((vector_size(16)));
+
+// A pixel's error is spread as whole multiples, its taps' weights, and the sum a pixel
+// receives is scaled once, by the kept share over the kernel's divisor in units of 2^-16:
+// the targets have no packed 32-bit multiply, and multiples by small constants are a shift and
+// an add. An error is below 2^15 and a divisor's weights sum to it, so the scaled sum stays
+// below 15 x 2^31 / 16.
+constexpr int kScaleBits = 16;
+template <class Kernel>
+constexpr int kScale = (kKeptSixteenths * (1 << kScaleBits) + 8 * Kernel::kDivisor) /
+                       (16 * Kernel::kDivisor);
+
+// The in-row taps reach at most this far ahead. Their sums travel in registers, so that the
+// one dependency from pixel to pixel does not pass through memory.
+constexpr int kAhead = 2;
+
+template <class Kernel, std::size_t T>
+void SpreadTap(Channels error, const std::array<Channels*, Kernel::kRows>& rows,
+               std::array<Channels, kAhead>& ahead, int x, int step) {
+  constexpr Tap tap = Kernel::kTaps[T];
+  static_assert(tap.dy > 0 || (tap.dx >= 1 && tap.dx <= kAhead));
+  if constexpr (tap.dy == 0)
+    ahead[std::size_t(tap.dx - 1)] += error * tap.weight;
+  else
+    rows[std::size_t(tap.dy)][x + tap.dx * step] += error * tap.weight;
+}
+
+template <class Kernel, std::size_t... T>
+void Spread(Channels error, const std::array<Channels*, Kernel::kRows>& rows,
+            std::array<Channels, kAhead>& ahead, int x, int step, std::index_sequence<T...>) {
+  (SpreadTap<Kernel, T>(error, rows, ahead, x, step), ...);
+}
 
 template <class Kernel>
 void Diffuse(const Raster& picture, NearestColorFinder& finder,
@@ -148,18 +167,20 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
   const LightTables& light = Light();
   const int width = picture.width;
   const std::size_t stride = std::size_t(width + 2 * kMargin);
-  // Ring of the error sums (share x error in linear light, per channel) of the rows the
-  // kernel reaches.
-  static constexpr std::array<int, Kernel::kTaps.size()> kShares = Shares<Kernel>();
+  // Ring of the weighted error sums in linear light, per channel, of the current row and the
+  // rows below it that the kernel reaches; the current row's own sums travel in `ahead`.
   std::vector<Channels> errors(stride * Kernel::kRows, Channels{0, 0, 0, 0});
   std::vector<Channels> paletteLight;
   for (const ColorValue color : finder.Palette())
     paletteLight.push_back(Channels{light.linear[RedOf(color)], light.linear[GreenOf(color)],
                                     light.linear[BlueOf(color)], 0});
   indexes.resize(picture.PixelCount());
-  constexpr int kCacheBits = 12;
+  // Diffused colours repeat less than a photograph's own: 2^14 answers (64 KiB) were shorter
+  // than 2^12 on photographs, and 2^16 (256 KiB) no shorter than 2^14.
+  constexpr int kCacheBits = 14;
   std::vector<std::uint32_t> cache(std::size_t(1) << kCacheBits, 0);
-  const Channels half = {1 << (kShareBits - 1), 1 << (kShareBits - 1), 1 << (kShareBits - 1), 0};
+  const Channels half = {1 << (kScaleBits - 1), 1 << (kScaleBits - 1), 1 << (kScaleBits - 1), 0};
+  const Channels zero = {0, 0, 0, 0};
 
   for (int y = 0; y < picture.height; ++y) {
     std::array<Channels*, Kernel::kRows> rows;
@@ -170,12 +191,16 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
     const int step = forward ? 1 : -1;
     const std::uint8_t* source = picture.Row(y);
     std::uint8_t* out = indexes.data() + std::size_t(y) * std::size_t(width);
+    std::array<Channels, kAhead> ahead;
+    ahead.fill(zero);
     int x = forward ? 0 : width - 1;
     for (int n = 0; n < width; ++n, x += step) {
       Channels& here = rows[0][x];
       const std::uint8_t* p = source + x * 3;
-      const Channels carried = (here + half) >> kShareBits;
-      here = Channels{0, 0, 0, 0};
+      const Channels carried = ((here + ahead[0]) * kScale<Kernel> + half) >> kScaleBits;
+      here = zero;
+      ahead[0] = ahead[1];
+      ahead[1] = zero;
       // The wanted light may leave the cube by a quarter of its depth. Clamping it at the
       // cube drops the error of every dot beside a bright one and lightens dark areas; more
       // room spreads dots of far colours around edges and at the ends of the palette
@@ -199,16 +224,12 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
       const int index = int(known & 0xFF);
       out[x] = std::uint8_t(index);
       const Channels error = wanted - paletteLight[std::size_t(index)];
-      if ((error[0] | error[1] | error[2]) == 0) continue;
-      for (std::size_t t = 0; t < Kernel::kTaps.size(); ++t) {
-        const Tap& tap = Kernel::kTaps[t];
-        rows[std::size_t(tap.dy)][x + tap.dx * step] += error * kShares[t];
-      }
+      Spread<Kernel>(error, rows, ahead, x, step, std::make_index_sequence<Kernel::kTaps.size()>());
     }
     // The row just finished becomes the farthest row of the next one. Its pixels were
     // cleared as they were read; what fell into its margins falls off the picture's sides.
-    std::fill(rows[0] - kMargin, rows[0], Channels{0, 0, 0, 0});
-    std::fill(rows[0] + width, rows[0] + width + kMargin, Channels{0, 0, 0, 0});
+    std::fill(rows[0] - kMargin, rows[0], zero);
+    std::fill(rows[0] + width, rows[0] + width + kMargin, zero);
   }
 }
 
