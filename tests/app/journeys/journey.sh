@@ -51,6 +51,33 @@ fail() {
 }
 now_ms() { date +%s%3N; }
 shot() { import -window root "$shots/$scenario-$1.png"; }
+# Clicks the closed list at the point ($1 $2, or "--window ID X Y"), waits until its popup has
+# drawn over the screen (a loaded machine takes its time), then presses the keys that follow.
+pick_from_list() {
+  local point=()
+  while [ "$1" != -- ]; do point+=("$1"); shift; done
+  shift
+  import -window root "$work/list-before.png"
+  xdotool mousemove "${point[@]}" click 1
+  for _ in $(seq 60); do
+    sleep 0.1
+    import -window root "$work/list-open.png"
+    [ "$(compare -metric AE "$work/list-before.png" "$work/list-open.png" null: 2>&1 || true)" != 0 ] && break
+  done
+  sleep 0.2
+  cp "$work/list-open.png" "$shots/$scenario-list-open.png"
+  xdotool key "$@"
+}
+# Waits up to $3 seconds until the area $2 of the screen differs from the picture $1; the new
+# screen is left in $work/changed.png. Fails when it never does.
+wait_area_change() {
+  for _ in $(seq $(($3 * 5))); do
+    import -window root "$work/changed.png"
+    [ "$(compare -metric AE -crop "$2" "$1" "$work/changed.png" null: 2>&1 || true)" != 0 ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
@@ -393,14 +420,11 @@ case $scenario in
     cp "$work/preview.bmp" "$shots/$scenario-exported.bmp"
 
     # "500%" from the zoom list: three items down from "100%".
-    xdotool mousemove 467 55 click 1
+    pick_from_list 467 55 -- Down Down Down Return
+    wait_area_change "$work/replaced.png" "$preview_area" 15 || { shot preview-500; fail "the zoom did not change the preview"; }
     sleep 0.5
-    xdotool key Down Down Down Return
-    sleep 1.5
     shot preview-500
     import -window root "$work/zoomed.png"
-    [ "$(compare -metric AE -crop "$preview_area" "$work/replaced.png" "$work/zoomed.png" null: 2>&1 || true)" != 0 ] ||
-      fail "the zoom did not change the preview"
 
     # Im19: the separate preview window, closed with Escape.
     xdotool mousemove 557 55 click 1
@@ -561,8 +585,8 @@ case $scenario in
     [ "$red" -ge 20 ] || fail "no centre marks on the grid ($red red pixels)"
 
     # "500%": the list opened and two items down.
-    click_at "$zoom_list" 0.5
-    xdotool key Down Down Return
+    # shellcheck disable=SC2086
+    pick_from_list --window "$main" $zoom_list -- Down Down Return
     sleep 1
     shot_main grid-500
     black500=$(count_in grid-500 '#000000' "$grid_area")
