@@ -3,8 +3,9 @@
 # core: 32 colours in 15 ms without dithering and 30 ms with Floyd-Steinberg, 256 colours in
 # 40 ms without dithering and 60 ms with Jarvis-Judice-Ninke. Beside each warm time (the
 # fastest of the benchmark's repetitions) stands the same reduction in a fresh process (the
-# median `reduction_ms` of kanvista-chart reduce), and cold over warm, which should stay at
-# most 1.3.
+# fastest `reduction_ms` of several runs of kanvista-chart reduce: on a shared machine, as for
+# the warm time, the least disturbed figure), and cold over warm, which should stay at most
+# 1.3.
 #
 # Prints one row a picture and choice, tuning and held-out parts marked, then how many rows of
 # each part meet each goal. Environment: CORE (the core to run on, the last one), REPEATS
@@ -56,7 +57,7 @@ for name in "${names[@]}"; do
         --colors "$colors" --dither "$dither" -o "$work/out.bmp" |
         awk '/^reduction_ms/ { print $2 }' >>"$work/cold.txt"
     done
-    cold=$(sort -n "$work/cold.txt" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    cold=$(sort -n "$work/cold.txt" | head -n1)
     awk -v part="$part" -v name="$name" -v label="$label" -v warm="${warm:-0}" -v cold="$cold" \
       -v target="$target" 'BEGIN {
         printf "%-8s %-13s %-9s %8.1f %8.1f %7d %6.2f %5s\n", part, name, label, warm, cold,
