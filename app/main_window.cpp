@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "app/app_version.h"
+#include "app/file_dialog_filter.h"
 #include "app/form_about.h"
 #include "app/form_buttons.h"
 #include "app/form_z.h"
@@ -429,10 +430,21 @@ std::optional<std::string> TForm1::ChoosePictureToOpen() {
 }
 
 std::optional<std::string> TForm1::ChoosePictureToSave() {
-  CreateFileDialogs();
-  savePictureDialog3_->setDirectory(FolderOf(saveDialogFileName));
-  if (RunFileDialog(savePictureDialog3_) != QDialog::Accepted) return std::nullopt;
-  const QStringList chosen = savePictureDialog3_->selectedFiles();
+  // Made afresh each time and gone before the picture is written: a kept dialog's name
+  // completer watches the folder and pops its list up over the window once the new file
+  // shows up there, and that list takes the user's next click.
+  QFileDialog dialog(this, QStringLiteral("Сохранение рисунка"));
+  dialog.setObjectName(QStringLiteral("SavePictureDialog3"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  // The program asks its own overwrite question.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("bmp"));
+  dialog.setNameFilters(NameFilters(QString::fromUtf8(kSavePictureFilter)));
+  dialog.setDirectory(FolderOf(saveDialogFileName));
+  if (RunFileDialog(&dialog) != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   saveDialogFileName = chosen.first();
   return saveDialogFileName.toStdString();

@@ -236,7 +236,6 @@ class TForm1 : public QWidget, public IntakeHost, public ChartObserver, public B
   PaletePane* paletePane_ = nullptr;
   StatusPanels* statusBar1_ = nullptr;
   QFileDialog* openPictureDialog1_ = nullptr;
-  QFileDialog* savePictureDialog3_ = nullptr;
 };
 
 // The filters of the picture dialogs, as "description|patterns" pairs.

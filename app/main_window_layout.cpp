@@ -145,7 +145,7 @@ QWidget* TForm1::BuildToolBar() {
   return panel6_;
 }
 
-// Made on first use, since building them costs a good part of the time before the splash.
+// Made on first use, since building it costs a good part of the time before the splash.
 void TForm1::CreateFileDialogs() {
   if (openPictureDialog1_) return;
   openPictureDialog1_ = new QFileDialog(this, QStringLiteral("Загрузка изображения"));
@@ -156,16 +156,6 @@ void TForm1::CreateFileDialogs() {
   // The program checks the name itself, so a missing file gets its own message.
   openPictureDialog1_->setFileMode(QFileDialog::AnyFile);
   openPictureDialog1_->setNameFilters(NameFilters(QString::fromUtf8(kOpenPictureFilter)));
-
-  savePictureDialog3_ = new QFileDialog(this, QStringLiteral("Сохранение рисунка"));
-  savePictureDialog3_->setObjectName(QStringLiteral("SavePictureDialog3"));
-  savePictureDialog3_->setOption(QFileDialog::DontUseNativeDialog);
-  savePictureDialog3_->setOption(QFileDialog::HideNameFilterDetails);
-  // The program asks its own overwrite question.
-  savePictureDialog3_->setOption(QFileDialog::DontConfirmOverwrite);
-  savePictureDialog3_->setAcceptMode(QFileDialog::AcceptSave);
-  savePictureDialog3_->setDefaultSuffix(QStringLiteral("bmp"));
-  savePictureDialog3_->setNameFilters(NameFilters(QString::fromUtf8(kSavePictureFilter)));
 }
 
 }  // namespace kanvista

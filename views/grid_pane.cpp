@@ -172,26 +172,27 @@ void GridPane::ApplyLayout(const MainWindowLayout& main) {
 
 QString GridPane::ChooseExportFile() {
   if (chooseExportFile_) return chooseExportFile_();
-  if (!savePictureDialog2_) {
-    savePictureDialog2_ = new QFileDialog(window(), QStringLiteral("Экспорт рисунка"));
-    savePictureDialog2_->setObjectName(QStringLiteral("SavePictureDialog2"));
-    savePictureDialog2_->setOption(QFileDialog::DontUseNativeDialog);
-    savePictureDialog2_->setOption(QFileDialog::HideNameFilterDetails);
-    // The program asks its own overwrite question.
-    savePictureDialog2_->setOption(QFileDialog::DontConfirmOverwrite);
-    savePictureDialog2_->setAcceptMode(QFileDialog::AcceptSave);
-    savePictureDialog2_->setDefaultSuffix(QStringLiteral("bmp"));
-    savePictureDialog2_->setNameFilters({QStringLiteral("Bitmaps (*.bmp)")});
-  }
+  // Made afresh each time and gone before the chart is written: a kept dialog's name
+  // completer watches the folder and pops its list up over the main window once the new
+  // file shows up there, and that list takes the user's next click.
+  QFileDialog dialog(window(), QStringLiteral("Экспорт рисунка"));
+  dialog.setObjectName(QStringLiteral("SavePictureDialog2"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  // The program asks its own overwrite question.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("bmp"));
+  dialog.setNameFilters({QStringLiteral("Bitmaps (*.bmp)")});
   const QFileInfo last(exportFileName);
   if (last.isDir()) {
-    savePictureDialog2_->setDirectory(exportFileName);
+    dialog.setDirectory(exportFileName);
   } else {
-    savePictureDialog2_->setDirectory(last.absolutePath());
-    savePictureDialog2_->selectFile(last.fileName());
+    dialog.setDirectory(last.absolutePath());
+    dialog.selectFile(last.fileName());
   }
-  if (savePictureDialog2_->exec() != QDialog::Accepted) return {};
-  const QStringList chosen = savePictureDialog2_->selectedFiles();
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return {};
   return chosen.first();
 }

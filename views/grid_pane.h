@@ -12,7 +12,6 @@
 #include "views/symbol_set.h"
 
 class QComboBox;
-class QFileDialog;
 class QTimer;
 
 namespace kanvista {
@@ -100,7 +99,6 @@ class GridPane : public QWidget, public ChartObserver {
   QComboBox* cbSetka_ = nullptr;
   QWidget* panelErrorZoom_ = nullptr;
   GridView* sbSetka_ = nullptr;
-  QFileDialog* savePictureDialog2_ = nullptr;
   std::function<QString()> chooseExportFile_;
   QTimer* timerErrorZoom_ = nullptr;
   bool zoomError_ = false;

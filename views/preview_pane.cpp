@@ -189,21 +189,25 @@ void PreviewPane::Im19Click() {
 void PreviewPane::Im06Click() {
   im06_->ButtonRelease();
   if (!CheckChartLoaded(session_.Model(), UserMessenger())) return;
-  if (!savePictureDialog1_) {
-    savePictureDialog1_ = new QFileDialog(this, QStringLiteral("Экспорт рисунка"));
-    savePictureDialog1_->setObjectName(QStringLiteral("SavePictureDialog1"));
-    savePictureDialog1_->setOption(QFileDialog::DontUseNativeDialog);
-    savePictureDialog1_->setOption(QFileDialog::HideNameFilterDetails);
+  // Made afresh each time and gone before the file is written: a kept dialog's name
+  // completer watches the folder and pops its list up over the main window once the new
+  // file shows up there, and that list takes the user's next click.
+  QStringList chosen;
+  {
+    QFileDialog dialog(this, QStringLiteral("Экспорт рисунка"));
+    dialog.setObjectName(QStringLiteral("SavePictureDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     // The program asks its own overwrite question.
-    savePictureDialog1_->setOption(QFileDialog::DontConfirmOverwrite);
-    savePictureDialog1_->setAcceptMode(QFileDialog::AcceptSave);
-    savePictureDialog1_->setDefaultSuffix(QStringLiteral("bmp"));
-    savePictureDialog1_->setNameFilters({QStringLiteral("Bitmaps (*.bmp *.BMP)")});
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.setNameFilters({QStringLiteral("Bitmaps (*.bmp *.BMP)")});
+    const int slash = int(saveDialogFileName_.lastIndexOf(QLatin1Char('/')));
+    if (slash >= 0) dialog.setDirectory(saveDialogFileName_.left(slash));
+    if (dialog.exec() != QDialog::Accepted) return;
+    chosen = dialog.selectedFiles();
   }
-  const int slash = int(saveDialogFileName_.lastIndexOf(QLatin1Char('/')));
-  if (slash >= 0) savePictureDialog1_->setDirectory(saveDialogFileName_.left(slash));
-  if (savePictureDialog1_->exec() != QDialog::Accepted) return;
-  const QStringList chosen = savePictureDialog1_->selectedFiles();
   if (chosen.isEmpty()) return;
   saveDialogFileName_ = chosen.first();
   ExportPreviewTo(saveDialogFileName_);

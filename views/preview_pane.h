@@ -9,7 +9,6 @@
 #include "settings/stored_layout.h"
 
 class QComboBox;
-class QFileDialog;
 class QLabel;
 class QSlider;
 
@@ -88,7 +87,6 @@ class PreviewPane : public QWidget, public ChartObserver {
   SkinnedButton* im06_ = nullptr;
   SkinnedButton* im19_ = nullptr;
   TFormPreview* formPreview_ = nullptr;
-  QFileDialog* savePictureDialog1_ = nullptr;
   QString saveDialogFileName_;
   bool bareTopLeft_ = false;
 };
