@@ -34,7 +34,7 @@ int HistogramBitsFor(int colors, bool dithered) {
 // without dithering eight-unit bins first keep the error below ImageMagick's on every
 // tuning photograph in about two thirds of the time).
 constexpr int kFineRefinePasses = 4;
-int CoarseRefineBitsFor(int colors, bool dithered) { return colors <= 64 && !dithered ? 5 : 6; }
+int CoarseRefineBitsFor(int colors) { return colors <= 64 ? 5 : 6; }
 
 // Dithering mixes neighbouring entries, and the noise it leaves after the eye's blur is least
 // where entries stand close in the colours of large smooth areas (a sky, sand). Weighting
@@ -71,7 +71,7 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
       if (runs.movable.size() < std::size_t(limit)) RefinePalette(histogram, runs, limit, 0);
       return JoinRuns(runs);
     }
-    const int coarseBits = CoarseRefineBitsFor(limit, dithered);
+    const int coarseBits = CoarseRefineBitsFor(limit);
     if (histogram.bits > coarseBits) {
       const ColorHistogram coarse = CoarserHistogram(histogram, coarseBits);
       runs.movable = OctreePalette(coarse, limit);

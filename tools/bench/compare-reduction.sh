@@ -35,9 +35,7 @@ work="$build/compare"
 rm -rf "$work"
 mkdir -p "$work"
 
-names=()
-for entry in "${tuning_photos[@]}" "${heldout_photos[@]}"; do names+=("${entry%%:*}"); done
-[ -n "${PHOTOS:-}" ] && read -r -a names <<<"$PHOTOS"
+mapfile -t names < <(photo_names)
 kernels=(none fs stucki sierra jjn sa burkes)
 [ -n "${KERNELS:-}" ] && read -r -a kernels <<<"$KERNELS"
 counts=(8 32 256)

@@ -48,6 +48,16 @@ photo_source() {
   echo "$file"
 }
 
+# photo_names: the names to run, tuning part first, one a line; PHOTOS, when set, names them.
+photo_names() {
+  if [ -n "${PHOTOS:-}" ]; then
+    printf '%s\n' $PHOTOS
+    return
+  fi
+  local entry
+  for entry in "${tuning_photos[@]}" "${heldout_photos[@]}"; do echo "${entry%%:*}"; done
+}
+
 # photo_part NAME -> tuning or heldout.
 photo_part() {
   local entry

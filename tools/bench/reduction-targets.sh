@@ -28,9 +28,7 @@ work="$build/targets"
 rm -rf "$work"
 mkdir -p "$work"
 
-names=()
-for entry in "${tuning_photos[@]}" "${heldout_photos[@]}"; do names+=("${entry%%:*}"); done
-[ -n "${PHOTOS:-}" ] && read -r -a names <<<"$PHOTOS"
+mapfile -t names < <(photo_names)
 filter="ReduceOne/($(IFS='|'; echo "${names[*]}"))/"
 
 # Warm: name,ms of the fastest repetition.
