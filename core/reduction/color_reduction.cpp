@@ -48,6 +48,19 @@ void WeightForDithering(ColorHistogram& histogram) {
   }
 }
 
+// k-means rounds after the pruned octree of a dithered palette. Up to 16 entries stand so
+// far apart that each dot's error is the noise left after the eye's blur, and entries at the
+// centres of their colours shorten it for every kernel; with more entries the mixtures
+// reach the picture's colours anyway, and moving entries inward leaves the outer colours
+// to wider mixtures (blurred error at or below ImageMagick's, six kernels on the tuning
+// photographs: 81 of 84 rows at 8 colours in place of 64, 57 of 84 at 16 in place of 37;
+// fewer at 32, 64 and 256).
+constexpr int kDitheredRefineColors = 16;
+constexpr int kDitheredRefinePasses = 10;
+int DitheredRefinePassesFor(int colors) {
+  return colors <= kDitheredRefineColors ? kDitheredRefinePasses : 0;
+}
+
 // The optimised for Windows palette keeps the 20 system colours at both ends, as the
 // Windows default palette does, and fills the 236 places between.
 constexpr std::size_t kSystemColorsAtFront = 10;
@@ -62,13 +75,16 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
   } else {
     ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit, dithered));
     if (dithered) {
-      // Dithering mixes entries; k-means would pull them inward toward the crowded colours
+      // Dithering mixes entries; k-means would pull many inward toward the crowded colours
       // and away from the ends the mixtures must reach (blurred error, tuning photographs:
       // at or below ImageMagick's on 40 of 42 rows with Floyd-Steinberg, 31 with k-means).
       WeightForDithering(histogram);
       runs.movable = PrunedOctreePalette(histogram, limit, PrunedOctreeLevelsFor(limit));
-      // Up to the count asked for, when a round merged more than it needed.
-      if (runs.movable.size() < std::size_t(limit)) RefinePalette(histogram, runs, limit, 0);
+      // Up to the count asked for, when a round merged more than it needed; few entries are
+      // then also moved to the centres of their colours.
+      const int passes = DitheredRefinePassesFor(limit);
+      if (passes > 0 || runs.movable.size() < std::size_t(limit))
+        RefinePalette(histogram, runs, limit, passes);
       return JoinRuns(runs);
     }
     const int coarseBits = CoarseRefineBitsFor(limit);
