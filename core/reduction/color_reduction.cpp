@@ -53,10 +53,12 @@ void WeightForDithering(ColorHistogram& histogram) {
 // centres of their colours shorten it for every kernel; with more entries the mixtures
 // reach the picture's colours anyway, and moving entries inward leaves the outer colours
 // to wider mixtures (blurred error at or below ImageMagick's, six kernels on the tuning
-// photographs: 81 of 84 rows at 8 colours in place of 64, 57 of 84 at 16 in place of 37;
-// fewer at 32, 64 and 256).
+// photographs: 81 of 84 rows at 8 colours in place of 64, 58 of 84 at 16 in place of 37;
+// fewer at 32, 64 and 256). The rounds run on eight-unit bins: at 16 colours a lower
+// blurred error than on four-unit ones, for half the added instructions.
 constexpr int kDitheredRefineColors = 16;
 constexpr int kDitheredRefinePasses = 10;
+constexpr int kDitheredRefineBits = 5;
 int DitheredRefinePassesFor(int colors) {
   return colors <= kDitheredRefineColors ? kDitheredRefinePasses : 0;
 }
@@ -83,7 +85,9 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
       // Up to the count asked for, when a round merged more than it needed; few entries are
       // then also moved to the centres of their colours.
       const int passes = DitheredRefinePassesFor(limit);
-      if (passes > 0 || runs.movable.size() < std::size_t(limit))
+      if (passes > 0 && histogram.bits > kDitheredRefineBits)
+        RefinePalette(CoarserHistogram(histogram, kDitheredRefineBits), runs, limit, passes);
+      else if (passes > 0 || runs.movable.size() < std::size_t(limit))
         RefinePalette(histogram, runs, limit, passes);
       return JoinRuns(runs);
     }

@@ -155,12 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ExactCase{"web colours", WebPalette(), 5, 2}),
     test::BehaviourName());
 
-TEST(OptimisedPaletteTest, FindsWellSeparatedClusters) {
-  // Eight clusters with noise of a few units: each gets an entry near its centre.
-  const std::vector<ColorValue> centres = {MakeColor(30, 30, 30),   MakeColor(220, 30, 30),
-                                           MakeColor(30, 220, 30),  MakeColor(30, 30, 220),
-                                           MakeColor(220, 220, 30), MakeColor(220, 30, 220),
-                                           MakeColor(30, 220, 220), MakeColor(200, 200, 200)};
+// Eight clusters with noise of a few units, in columns eight pixels wide.
+Raster ClusteredPicture(const std::vector<ColorValue>& centres) {
   std::mt19937 random(3);
   std::uniform_int_distribution<int> noise(-6, 6);
   Raster picture(64, 64);
@@ -170,7 +166,16 @@ TEST(OptimisedPaletteTest, FindsWellSeparatedClusters) {
       const auto jitter = [&](std::uint8_t v) { return std::uint8_t(v + noise(random)); };
       picture.Set(x, y, MakeColor(jitter(RedOf(c)), jitter(GreenOf(c)), jitter(BlueOf(c))));
     }
-  const std::vector<ColorValue> palette = Reduce(picture, {6, 0, 6}).palette;
+  return picture;
+}
+
+TEST(OptimisedPaletteTest, FindsWellSeparatedClusters) {
+  // Each cluster gets an entry near its centre.
+  const std::vector<ColorValue> centres = {MakeColor(30, 30, 30),   MakeColor(220, 30, 30),
+                                           MakeColor(30, 220, 30),  MakeColor(30, 30, 220),
+                                           MakeColor(220, 220, 30), MakeColor(220, 30, 220),
+                                           MakeColor(30, 220, 220), MakeColor(200, 200, 200)};
+  const std::vector<ColorValue> palette = Reduce(ClusteredPicture(centres), {6, 0, 6}).palette;
   for (const ColorValue centre : centres) {
     int nearest = INT32_MAX;
     for (const ColorValue entry : palette) {
@@ -179,6 +184,29 @@ TEST(OptimisedPaletteTest, FindsWellSeparatedClusters) {
       nearest = std::min(nearest, dr * dr + dg * dg + db * db);
     }
     EXPECT_LE(nearest, 3 * 3 * 3) << ColorToHex(centre);
+  }
+}
+
+TEST(OptimisedPaletteTest, FewDitheredEntriesStandAtTheCentresOfTheirColours) {
+  // The middle cluster falls into every octant of the others; an entry made of its own
+  // octant alone is pulled toward the middle, and the middle gets no entry of its own.
+  const std::vector<ColorValue> centres = {MakeColor(64, 64, 64),   MakeColor(192, 64, 64),
+                                           MakeColor(64, 192, 64),  MakeColor(64, 64, 192),
+                                           MakeColor(192, 192, 64), MakeColor(192, 64, 192),
+                                           MakeColor(64, 192, 192), MakeColor(128, 128, 128)};
+  const Raster picture = ClusteredPicture(centres);
+  for (int dither = 0; dither < kNoDitherChoice; ++dither) {
+    const std::vector<ColorValue> palette = Reduce(picture, {6, 0, dither}).palette;
+    ASSERT_EQ(palette.size(), 8u);
+    for (const ColorValue centre : centres) {
+      int nearest = INT32_MAX;
+      for (const ColorValue entry : palette) {
+        const int dr = RedOf(entry) - RedOf(centre), dg = GreenOf(entry) - GreenOf(centre),
+                  db = BlueOf(entry) - BlueOf(centre);
+        nearest = std::min(nearest, dr * dr + dg * dg + db * db);
+      }
+      EXPECT_LE(nearest, 3 * 3 * 3) << ColorToHex(centre) << " dither " << dither;
+    }
   }
 }
 
