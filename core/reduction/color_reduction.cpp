@@ -82,13 +82,15 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
       // at or below ImageMagick's on 40 of 42 rows with Floyd-Steinberg, 31 with k-means).
       WeightForDithering(histogram);
       runs.movable = PrunedOctreePalette(histogram, limit, PrunedOctreeLevelsFor(limit));
-      // Up to the count asked for, when a round merged more than it needed; few entries are
-      // then also moved to the centres of their colours.
+      // Few entries move to the centres of their colours, and the palette is filled up to
+      // the count asked for when a round merged more than it needed; colours closer than the
+      // coarse bins may leave places that only the fine bins fill.
       const int passes = DitheredRefinePassesFor(limit);
-      if (passes > 0 && histogram.bits > kDitheredRefineBits)
+      const bool coarse = passes > 0 && histogram.bits > kDitheredRefineBits;
+      if (coarse)
         RefinePalette(CoarserHistogram(histogram, kDitheredRefineBits), runs, limit, passes);
-      else if (passes > 0 || runs.movable.size() < std::size_t(limit))
-        RefinePalette(histogram, runs, limit, passes);
+      if (runs.movable.size() < std::size_t(limit) || (passes > 0 && !coarse))
+        RefinePalette(histogram, runs, limit, coarse ? 0 : passes);
       return JoinRuns(runs);
     }
     const int coarseBits = CoarseRefineBitsFor(limit);

@@ -210,6 +210,15 @@ TEST(OptimisedPaletteTest, FewDitheredEntriesStandAtTheCentresOfTheirColours) {
   }
 }
 
+TEST(OptimisedPaletteTest, ADitheredPaletteOfColoursCloserThanItsBinsIsFull) {
+  // 17 reds four units apart fill 17 four-unit bins but only 9 eight-unit ones.
+  std::vector<ColorValue> reds;
+  for (int i = 0; i < 17; ++i) reds.push_back(MakeColor(std::uint8_t(60 + 4 * i), 0, 0));
+  const Raster picture = PictureOf(reds, 34, 34);
+  for (int dither = 0; dither < kNoDitherChoice; ++dither)
+    EXPECT_EQ(Reduce(picture, {6, 1, dither}).palette.size(), 16u) << "dither " << dither;
+}
+
 struct BadCase {
   const char* behaviour;
   ReductionChoices choices;
