@@ -20,6 +20,7 @@ struct Node {
   // Children that are not leaves yet; a node can be merged once this reaches 0.
   int openChildren = 0;
   bool leaf = false;
+  std::uint16_t place = 0;                         // a leaf's place among the palette's colours
   double count = 0, red = 0, green = 0, blue = 0;  // pixel count and channel sums
 };
 
@@ -58,21 +59,31 @@ class Octree {
     }
   }
 
-  std::vector<ColorValue> LeafColors() const {
+  std::vector<ColorValue> LeafColors() {
     std::vector<ColorValue> colors;
     colors.reserve(std::size_t(leaves_));
     Collect(0, colors);
     return colors;
   }
 
+  // After LeafColors: the leaf each colour went down to, as its place in those colours.
+  std::uint16_t LeafOf(const HistogramColor& color) const {
+    int index = 0;
+    for (int level = 0; !nodes_[std::size_t(index)].leaf; ++level)
+      index = nodes_[std::size_t(index)].children[std::size_t(Octant(color, 7 - level))];
+    return nodes_[std::size_t(index)].place;
+  }
+
  private:
-  void Add(const HistogramColor& color) {
+  static int Octant(const HistogramColor& color, int bit) {
     const int red = int(color.red), green = int(color.green), blue = int(color.blue);
+    return (((red >> bit) & 1) << 2) | (((green >> bit) & 1) << 1) | ((blue >> bit) & 1);
+  }
+
+  void Add(const HistogramColor& color) {
     int index = 0;
     for (int level = 0; level < levels_; ++level) {
-      const int bit = 7 - level;
-      const int octant =
-          (((red >> bit) & 1) << 2) | (((green >> bit) & 1) << 1) | ((blue >> bit) & 1);
+      const int octant = Octant(color, 7 - level);
       int child = nodes_[std::size_t(index)].children[std::size_t(octant)];
       if (child < 0) {
         child = int(nodes_.size());
@@ -112,9 +123,10 @@ class Octree {
     return node.red * node.red + node.green * node.green + node.blue * node.blue;
   }
 
-  void Collect(int index, std::vector<ColorValue>& colors) const {
-    const Node& node = nodes_[std::size_t(index)];
+  void Collect(int index, std::vector<ColorValue>& colors) {
+    Node& node = nodes_[std::size_t(index)];
     if (node.leaf) {
+      node.place = std::uint16_t(colors.size());
       const auto mean = [&](double sum) {
         return std::uint8_t(std::lround(std::clamp(sum / node.count, 0.0, 255.0)));
       };
@@ -132,11 +144,18 @@ class Octree {
 
 }  // namespace
 
-std::vector<ColorValue> OctreePalette(const ColorHistogram& histogram, int maxColors) {
+std::vector<ColorValue> OctreePalette(const ColorHistogram& histogram, int maxColors,
+                                      std::vector<std::uint16_t>* leafOf) {
+  if (leafOf) leafOf->clear();
   if (histogram.colors.empty() || maxColors < 1) return {};
   Octree tree(histogram);
   tree.Reduce(maxColors);
-  return tree.LeafColors();
+  std::vector<ColorValue> colors = tree.LeafColors();
+  if (leafOf) {
+    leafOf->reserve(histogram.colors.size());
+    for (const HistogramColor& color : histogram.colors) leafOf->push_back(tree.LeafOf(color));
+  }
+  return colors;
 }
 
 }  // namespace kanvista

@@ -26,30 +26,35 @@ const StagePlan kPlans[] = {{32, 6, 5, 10, 4}, {256, 7, 6, 10, 4}};
 
 struct StageInputs {
   ColorHistogram histogram, coarse;
+  std::vector<std::uint32_t> coarseOf;
   PaletteRuns octree, afterCoarse, afterFine;
+  // Each bin's guessed entry: its octree leaf, then its coarse bin's entry.
+  std::vector<std::uint16_t> leaves, fineGuesses;
 };
 
 StageInputs Prepare(const Raster& picture, const StagePlan& plan) {
   StageInputs in;
   in.histogram = BuildHistogram(picture, plan.bits);
-  in.coarse = CoarserHistogram(in.histogram, plan.coarseBits);
-  in.octree.movable = OctreePalette(in.coarse, plan.colors);
+  in.coarse = CoarserHistogram(in.histogram, plan.coarseBits, &in.coarseOf);
+  in.octree.movable = OctreePalette(in.coarse, plan.colors, &in.leaves);
   in.afterCoarse = in.octree;
-  RefinePalette(in.coarse, in.afterCoarse, plan.colors, plan.coarsePasses);
+  std::vector<std::uint16_t> owners = in.leaves;
+  RefinePalette(in.coarse, in.afterCoarse, plan.colors, plan.coarsePasses, &owners);
+  for (const std::uint32_t bin : in.coarseOf) in.fineGuesses.push_back(owners[bin]);
   in.afterFine = in.afterCoarse;
-  RefinePalette(in.histogram, in.afterFine, plan.colors, plan.finePasses);
+  std::vector<std::uint16_t> fineOwners = in.fineGuesses;
+  RefinePalette(in.histogram, in.afterFine, plan.colors, plan.finePasses, &fineOwners);
   return in;
 }
 
 void Register(const std::string& name, const Raster& picture, const StagePlan plan,
               StageInputs& in) {
   const auto add = [&](const char* stage, auto run) {
-    benchmark::RegisterBenchmark(("Stage/" + name + "/colors:" + std::to_string(plan.colors) +
-                                  "/" + stage)
-                                     .c_str(),
-                                 [run](benchmark::State& state) {
-                                   for (auto _ : state) run();
-                                 })
+    benchmark::RegisterBenchmark(
+        ("Stage/" + name + "/colors:" + std::to_string(plan.colors) + "/" + stage).c_str(),
+        [run](benchmark::State& state) {
+          for (auto _ : state) run();
+        })
         ->Unit(benchmark::kMillisecond)
         ->ComputeStatistics("min", bench::Fastest);
   };
@@ -58,21 +63,25 @@ void Register(const std::string& name, const Raster& picture, const StagePlan pl
     benchmark::DoNotOptimize(h.colors.data());
   });
   add("coarser", [&in, plan] {
-    ColorHistogram h = CoarserHistogram(in.histogram, plan.coarseBits);
+    std::vector<std::uint32_t> coarseOf;
+    ColorHistogram h = CoarserHistogram(in.histogram, plan.coarseBits, &coarseOf);
     benchmark::DoNotOptimize(h.colors.data());
   });
   add("octree", [&in, plan] {
-    std::vector<ColorValue> p = OctreePalette(in.coarse, plan.colors);
+    std::vector<std::uint16_t> leaves;
+    std::vector<ColorValue> p = OctreePalette(in.coarse, plan.colors, &leaves);
     benchmark::DoNotOptimize(p.data());
   });
   add("kmeans-coarse", [&in, plan] {
     PaletteRuns runs = in.octree;
-    RefinePalette(in.coarse, runs, plan.colors, plan.coarsePasses);
+    std::vector<std::uint16_t> owners = in.leaves;
+    RefinePalette(in.coarse, runs, plan.colors, plan.coarsePasses, &owners);
     benchmark::DoNotOptimize(runs.movable.data());
   });
   add("kmeans-fine", [&in, plan] {
     PaletteRuns runs = in.afterCoarse;
-    RefinePalette(in.histogram, runs, plan.colors, plan.finePasses);
+    std::vector<std::uint16_t> owners = in.fineGuesses;
+    RefinePalette(in.histogram, runs, plan.colors, plan.finePasses, &owners);
     benchmark::DoNotOptimize(runs.movable.data());
   });
   add("map", [&picture, &in] {

@@ -51,7 +51,8 @@ Lab LabOf(int red, int green, int blue) {
 double MeanError(const Raster& source, const std::vector<Lab>& sourceLab,
                  const IndexedPicture& result) {
   std::vector<Lab> palette;
-  for (const ColorValue c : result.palette) palette.push_back(LabOf(RedOf(c), GreenOf(c), BlueOf(c)));
+  for (const ColorValue c : result.palette)
+    palette.push_back(LabOf(RedOf(c), GreenOf(c), BlueOf(c)));
   double sum = 0;
   for (std::size_t i = 0; i < source.PixelCount(); ++i) {
     const Lab& s = sourceLab[i];
