@@ -110,8 +110,10 @@ class KMeans {
     LoadEntries();
     const std::size_t begin = palette_.front.size();
     const std::size_t end = begin + palette_.movable.size();
+    // The last round's means are the palette: the points are not assigned to them again.
+    if (maxPasses > 0) WeighPoints();
     for (int pass = 0; pass < maxPasses; ++pass) {
-      if (!MoveToMeans(begin, end)) break;
+      if (!MoveToMeans(begin, end) || pass + 1 == maxPasses) break;
       Reassign();
     }
     for (std::size_t c = begin; c < end; ++c)
@@ -221,17 +223,29 @@ class KMeans {
     }
   }
 
-  // Moves the movable entries to the means of their points; false once none moved far.
-  bool MoveToMeans(std::size_t begin, std::size_t end) {
-    std::vector<Sum> sums(red_.size());
+  // Each point's channels times its weight, once for every round: a float times a float is
+  // exact in a double, so the sums are those of the products taken each round.
+  void WeighPoints() {
+    weighted_.resize(points_.size());
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const Point& p = points_[i];
-      Sum& sum = sums[owner_[i]];
-      sum.red += double(p.weight) * p.red;
-      sum.green += double(p.weight) * p.green;
-      sum.blue += double(p.weight) * p.blue;
-      sum.count += p.weight;
+      weighted_[i] = {double(p.weight) * p.red, double(p.weight) * p.green,
+                      double(p.weight) * p.blue, p.weight};
     }
+  }
+
+  // Moves the movable entries to the means of their points; false once none moved far.
+  bool MoveToMeans(std::size_t begin, std::size_t end) {
+    sums_.assign(red_.size(), Sum{});
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const Sum& w = weighted_[i];
+      Sum& sum = sums_[owner_[i]];
+      sum.red += w.red;
+      sum.green += w.green;
+      sum.blue += w.blue;
+      sum.count += w.count;
+    }
+    const std::vector<Sum>& sums = sums_;
     float farthest = 0;
     for (std::size_t c = begin; c < end; ++c) {
       const Sum& sum = sums[c];
@@ -334,6 +348,7 @@ class KMeans {
   std::vector<Point> points_;
   std::vector<std::uint16_t> owner_;
   std::vector<float> red_, green_, blue_;  // every entry, movable ones as they move
+  std::vector<Sum> weighted_, sums_;
   std::vector<Neighbourhood> neighbourhoods_;
   std::vector<float> distances_;
   std::vector<std::pair<float, std::uint32_t>> others_;

@@ -25,7 +25,7 @@ struct PaletteRuns {
 // `owners`, when it holds an entry (an index into the joined palette) for each histogram
 // colour, is a guess at each colour's nearest entry that makes finding it cheaper (an octree
 // leaf, or the entry of the coarser bin the colour lies in); the result is the same. When
-// given, `owners` receives each colour's entry after the last round.
+// given, `owners` receives the entry each colour had in the last round's means.
 void RefinePalette(const ColorHistogram& histogram, PaletteRuns& palette, int movableLimit,
                    int maxPasses, std::vector<std::uint16_t>* owners = nullptr);
 
