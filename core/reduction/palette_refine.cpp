@@ -184,8 +184,46 @@ class KMeans {
         if (nearest == guess) break;
         guess = nearest;
       }
-      if (!found) owner_[i] = std::uint16_t(finder_.Find(red, green, blue));
+      if (!found) owner_[i] = NearestOfAll(float(red), float(green), float(blue));
     }
+  }
+
+  // The nearest entry by comparing every one, of equal distances the lowest index, as the
+  // finder answers for whole channels: their squared distances are exact in a float. For the
+  // few points a neighbourhood cannot answer, where the finder listed a cell for each.
+  std::uint16_t NearestOfAll(float red, float green, float blue) const {
+    const std::size_t k = red_.size();
+    Float4 best = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                   std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    Int4 bestIndex = {0, 0, 0, 0};
+    Int4 index = {0, 1, 2, 3};
+    std::size_t c = 0;
+    for (; c + 4 <= k; c += 4, index += 4) {
+      Float4 r, g, b;
+      std::memcpy(&r, &red_[c], sizeof r);
+      std::memcpy(&g, &green_[c], sizeof g);
+      std::memcpy(&b, &blue_[c], sizeof b);
+      const Float4 dr = red - r, dg = green - g, db = blue - b;
+      const Float4 d = dr * dr + dg * dg + db * db;
+      const Int4 nearer = d < best;
+      best = nearer ? d : best;
+      bestIndex = nearer ? index : bestIndex;
+    }
+    float bestDistance = std::numeric_limits<float>::infinity();
+    std::int32_t nearest = 0;
+    for (int lane = 0; lane < 4; ++lane)
+      if (best[lane] < bestDistance || (best[lane] == bestDistance && bestIndex[lane] < nearest)) {
+        bestDistance = best[lane];
+        nearest = bestIndex[lane];
+      }
+    for (; c < k; ++c) {
+      const float d = SquaredDistance(red, green, blue, red_[c], green_[c], blue_[c]);
+      if (d < bestDistance) {
+        bestDistance = d;
+        nearest = std::int32_t(c);
+      }
+    }
+    return std::uint16_t(nearest);
   }
 
   void AssignExactly() {
