@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "core/reduction/color_histogram.h"
@@ -24,6 +25,8 @@ const GuessCase kGuesses[] = {
                     std::size_t entries) { return std::uint16_t((colour * 7919) % entries); }},
 };
 
+void PrintTo(const GuessCase& guess, std::ostream* out) { *out << guess.name; }
+
 class RefineGuessTest : public ::testing::TestWithParam<GuessCase> {};
 
 TEST_P(RefineGuessTest, GivesThePaletteOfTheNearestEntries) {
@@ -43,7 +46,8 @@ TEST_P(RefineGuessTest, GivesThePaletteOfTheNearestEntries) {
     EXPECT_EQ(guessed.front, plain.front);
     EXPECT_EQ(guessed.back, plain.back);
     ASSERT_EQ(guesses.size(), histogram.colors.size());
-    for (const std::uint16_t owner : guesses) EXPECT_LT(owner, entries);
+    const std::size_t after = JoinRuns(guessed).size();
+    for (const std::uint16_t owner : guesses) ASSERT_LT(owner, after);
   }
 }
 
