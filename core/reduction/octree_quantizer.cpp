@@ -29,7 +29,8 @@ class Octree {
   explicit Octree(const ColorHistogram& histogram) : levels_(std::min(histogram.bits, kMaxLevels)) {
     nodes_.reserve(histogram.colors.size() * 2 + 1);
     nodes_.emplace_back();
-    for (const HistogramColor& color : histogram.colors) Add(color);
+    bottoms_.reserve(histogram.colors.size());
+    for (const HistogramColor& color : histogram.colors) bottoms_.push_back(Add(color));
     // Children are made after their parents, so one backward sweep sums every subtree.
     for (std::size_t i = nodes_.size() - 1; i > 0; --i) {
       const Node& node = nodes_[i];
@@ -66,24 +67,30 @@ class Octree {
     return colors;
   }
 
-  // After LeafColors: the leaf each colour went down to, as its place in those colours.
-  std::uint16_t LeafOf(const HistogramColor& color) const {
-    int index = 0;
-    for (int level = 0; !nodes_[std::size_t(index)].leaf; ++level)
-      index = nodes_[std::size_t(index)].children[std::size_t(Octant(color, 7 - level))];
-    return nodes_[std::size_t(index)].place;
+  // After LeafColors: the leaf each colour went down to, as its place in those colours. A
+  // node's leaf is its own or its nearest leaf above, and parents come before their children.
+  std::vector<std::uint16_t> LeavesOfColors() const {
+    std::vector<std::int32_t> cover(nodes_.size(), -1);
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+      const Node& node = nodes_[i];
+      if (node.parent >= 0) cover[i] = cover[std::size_t(node.parent)];
+      if (cover[i] < 0 && node.leaf) cover[i] = node.place;
+    }
+    std::vector<std::uint16_t> leaves;
+    leaves.reserve(bottoms_.size());
+    for (const int bottom : bottoms_) leaves.push_back(std::uint16_t(cover[std::size_t(bottom)]));
+    return leaves;
   }
 
  private:
-  static int Octant(const HistogramColor& color, int bit) {
+  // Returns the node at the bottom of the colour's path.
+  int Add(const HistogramColor& color) {
     const int red = int(color.red), green = int(color.green), blue = int(color.blue);
-    return (((red >> bit) & 1) << 2) | (((green >> bit) & 1) << 1) | ((blue >> bit) & 1);
-  }
-
-  void Add(const HistogramColor& color) {
     int index = 0;
     for (int level = 0; level < levels_; ++level) {
-      const int octant = Octant(color, 7 - level);
+      const int bit = 7 - level;
+      const int octant =
+          (((red >> bit) & 1) << 2) | (((green >> bit) & 1) << 1) | ((blue >> bit) & 1);
       int child = nodes_[std::size_t(index)].children[std::size_t(octant)];
       if (child < 0) {
         child = int(nodes_.size());
@@ -108,6 +115,7 @@ class Octree {
     leaf.red += double(color.red) * n;
     leaf.green += double(color.green) * n;
     leaf.blue += double(color.blue) * n;
+    return index;
   }
 
   // The growth of the summed squared error when the node's children become one colour.
@@ -139,6 +147,7 @@ class Octree {
 
   int levels_;
   std::vector<Node> nodes_;
+  std::vector<int> bottoms_;  // each colour's node at the bottom of its path
   int leaves_ = 0;
 };
 
@@ -151,10 +160,7 @@ std::vector<ColorValue> OctreePalette(const ColorHistogram& histogram, int maxCo
   Octree tree(histogram);
   tree.Reduce(maxColors);
   std::vector<ColorValue> colors = tree.LeafColors();
-  if (leafOf) {
-    leafOf->reserve(histogram.colors.size());
-    for (const HistogramColor& color : histogram.colors) leafOf->push_back(tree.LeafOf(color));
-  }
+  if (leafOf) *leafOf = tree.LeavesOfColors();
   return colors;
 }
 
