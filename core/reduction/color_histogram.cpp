@@ -241,7 +241,8 @@ ColorHistogram BuildHistogram(const Raster& picture, int bits) {
   return {bits, table.Colors()};
 }
 
-ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits) {
+ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits,
+                                std::vector<std::uint32_t>* binOf) {
   struct Bin {
     double count, red, green, blue;
   };
@@ -253,7 +254,9 @@ ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits) {
       &std::free);
   if (!slotOfKey) throw std::bad_alloc();
   bins.reserve(histogram.colors.size());
-  for (const HistogramColor& c : histogram.colors) {
+  if (binOf) binOf->resize(histogram.colors.size());
+  for (std::size_t i = 0; i < histogram.colors.size(); ++i) {
+    const HistogramColor& c = histogram.colors[i];
     const auto channel = [](float v) { return std::size_t(std::clamp(int(v), 0, 255)); };
     const std::uint32_t key = (kSpread.red[channel(c.red)] | kSpread.green[channel(c.green)] |
                                kSpread.blue[channel(c.blue)]) >>
@@ -263,6 +266,7 @@ ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits) {
       bins.push_back({0, 0, 0, 0});
       slot = std::uint32_t(bins.size());
     }
+    if (binOf) (*binOf)[i] = slot - 1;
     Bin& bin = bins[slot - 1];
     const double n = c.count;
     bin.count += n;

@@ -33,7 +33,9 @@ std::optional<std::vector<ColorValue>> DistinctColors(const Raster& picture, int
 ColorHistogram BuildHistogram(const Raster& picture, int bits);
 
 // `histogram` in the larger bins of `bits` bits a channel (fewer than its own): each colour
-// goes to the bin of its mean, which lies in the bin it came from.
-ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits);
+// goes to the bin of its mean, which lies in the bin it came from. When `binOf` is given it
+// receives each colour's place among the larger bins.
+ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits,
+                                std::vector<std::uint32_t>* binOf = nullptr);
 
 }  // namespace kanvista

@@ -93,15 +93,28 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
         RefinePalette(histogram, runs, limit, coarse ? 0 : passes);
       return JoinRuns(runs);
     }
+    // Each colour's octree leaf, and then each fine bin's coarse bin's entry, is a guess at its
+    // nearest entry that spares most of the search for it.
+    std::vector<std::uint16_t> owners;
+    const auto startFromLeaves = [&](const ColorHistogram& bins) {
+      runs.movable = OctreePalette(bins, limit, &owners);
+      for (std::uint16_t& owner : owners) owner = std::uint16_t(owner + runs.front.size());
+    };
     const int coarseBits = CoarseRefineBitsFor(limit);
     if (histogram.bits > coarseBits) {
-      const ColorHistogram coarse = CoarserHistogram(histogram, coarseBits);
-      runs.movable = OctreePalette(coarse, limit);
-      RefinePalette(coarse, runs, limit, kRefinePasses);
-      RefinePalette(histogram, runs, limit, kFineRefinePasses);
+      std::vector<std::uint32_t> coarseOf;
+      const ColorHistogram coarse = CoarserHistogram(histogram, coarseBits, &coarseOf);
+      startFromLeaves(coarse);
+      RefinePalette(coarse, runs, limit, kRefinePasses, &owners);
+      std::vector<std::uint16_t> fineOwners;
+      if (!owners.empty()) {
+        fineOwners.resize(histogram.colors.size());
+        for (std::size_t i = 0; i < fineOwners.size(); ++i) fineOwners[i] = owners[coarseOf[i]];
+      }
+      RefinePalette(histogram, runs, limit, kFineRefinePasses, &fineOwners);
     } else {
-      runs.movable = OctreePalette(histogram, limit);
-      RefinePalette(histogram, runs, limit, kRefinePasses);
+      startFromLeaves(histogram);
+      RefinePalette(histogram, runs, limit, kRefinePasses, &owners);
     }
   }
   return JoinRuns(runs);

@@ -20,6 +20,7 @@ struct Node {
   // Children that are not leaves yet; a node can be merged once this reaches 0.
   int openChildren = 0;
   bool leaf = false;
+  std::uint16_t place = 0;                         // a leaf's place among the palette's colours
   double count = 0, red = 0, green = 0, blue = 0;  // pixel count and channel sums
 };
 
@@ -28,7 +29,8 @@ class Octree {
   explicit Octree(const ColorHistogram& histogram) : levels_(std::min(histogram.bits, kMaxLevels)) {
     nodes_.reserve(histogram.colors.size() * 2 + 1);
     nodes_.emplace_back();
-    for (const HistogramColor& color : histogram.colors) Add(color);
+    bottoms_.reserve(histogram.colors.size());
+    for (const HistogramColor& color : histogram.colors) bottoms_.push_back(Add(color));
     // Children are made after their parents, so one backward sweep sums every subtree.
     for (std::size_t i = nodes_.size() - 1; i > 0; --i) {
       const Node& node = nodes_[i];
@@ -58,15 +60,31 @@ class Octree {
     }
   }
 
-  std::vector<ColorValue> LeafColors() const {
+  std::vector<ColorValue> LeafColors() {
     std::vector<ColorValue> colors;
     colors.reserve(std::size_t(leaves_));
     Collect(0, colors);
     return colors;
   }
 
+  // After LeafColors: the leaf each colour went down to, as its place in those colours. A
+  // node's leaf is its own or its nearest leaf above, and parents come before their children.
+  std::vector<std::uint16_t> LeavesOfColors() const {
+    std::vector<std::int32_t> cover(nodes_.size(), -1);
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+      const Node& node = nodes_[i];
+      if (node.parent >= 0) cover[i] = cover[std::size_t(node.parent)];
+      if (cover[i] < 0 && node.leaf) cover[i] = node.place;
+    }
+    std::vector<std::uint16_t> leaves;
+    leaves.reserve(bottoms_.size());
+    for (const int bottom : bottoms_) leaves.push_back(std::uint16_t(cover[std::size_t(bottom)]));
+    return leaves;
+  }
+
  private:
-  void Add(const HistogramColor& color) {
+  // Returns the node at the bottom of the colour's path.
+  int Add(const HistogramColor& color) {
     const int red = int(color.red), green = int(color.green), blue = int(color.blue);
     int index = 0;
     for (int level = 0; level < levels_; ++level) {
@@ -97,6 +115,7 @@ class Octree {
     leaf.red += double(color.red) * n;
     leaf.green += double(color.green) * n;
     leaf.blue += double(color.blue) * n;
+    return index;
   }
 
   // The growth of the summed squared error when the node's children become one colour.
@@ -112,9 +131,10 @@ class Octree {
     return node.red * node.red + node.green * node.green + node.blue * node.blue;
   }
 
-  void Collect(int index, std::vector<ColorValue>& colors) const {
-    const Node& node = nodes_[std::size_t(index)];
+  void Collect(int index, std::vector<ColorValue>& colors) {
+    Node& node = nodes_[std::size_t(index)];
     if (node.leaf) {
+      node.place = std::uint16_t(colors.size());
       const auto mean = [&](double sum) {
         return std::uint8_t(std::lround(std::clamp(sum / node.count, 0.0, 255.0)));
       };
@@ -127,16 +147,21 @@ class Octree {
 
   int levels_;
   std::vector<Node> nodes_;
+  std::vector<int> bottoms_;  // each colour's node at the bottom of its path
   int leaves_ = 0;
 };
 
 }  // namespace
 
-std::vector<ColorValue> OctreePalette(const ColorHistogram& histogram, int maxColors) {
+std::vector<ColorValue> OctreePalette(const ColorHistogram& histogram, int maxColors,
+                                      std::vector<std::uint16_t>* leafOf) {
+  if (leafOf) leafOf->clear();
   if (histogram.colors.empty() || maxColors < 1) return {};
   Octree tree(histogram);
   tree.Reduce(maxColors);
-  return tree.LeafColors();
+  std::vector<ColorValue> colors = tree.LeafColors();
+  if (leafOf) *leafOf = tree.LeavesOfColors();
+  return colors;
 }
 
 }  // namespace kanvista

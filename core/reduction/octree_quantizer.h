@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/base/color.h"
@@ -12,6 +13,8 @@ namespace kanvista {
 // level, top bit first, down to the histogram's bins. Sibling leaves are merged into their parent,
 // the cheapest merge first (the growth of the summed squared error, Ward's criterion), until no
 // more than `maxColors` leaves are left; each leaf gives the rounded mean of its pixels.
-std::vector<ColorValue> OctreePalette(const ColorHistogram& histogram, int maxColors);
+// When `leafOf` is given it receives each histogram colour's leaf, as an index into the result.
+std::vector<ColorValue> OctreePalette(const ColorHistogram& histogram, int maxColors,
+                                      std::vector<std::uint16_t>* leafOf = nullptr);
 
 }  // namespace kanvista

@@ -1,12 +1,18 @@
 #include "core/reduction/palette_refine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
 
 #include "core/reduction/nearest_color.h"
+
+#if defined(__SSE__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
 
 namespace kanvista {
 namespace {
@@ -22,6 +28,10 @@ constexpr std::size_t kCandidates = 4 * kGroups;
 
 // Up to this many seeds, points are compared with the seeds alone.
 constexpr std::size_t kSeedsComparedAlone = 32;
+
+// Squared distances below this are whole numbers of at most 15 bits, which keep their value
+// when a key takes the lowest nine bits of the float.
+constexpr float kExactKeyLimit = 32768.0f;
 
 // k-means stops once no entry moves farther than this, in channel units.
 constexpr float kSettled = 0.05f;
@@ -46,14 +56,25 @@ float SquaredDistance(float r1, float g1, float b1, float r2, float g2, float b2
 
 class KMeans {
  public:
-  KMeans(const ColorHistogram& histogram, PaletteRuns& palette)
+  // `guesses`, when it holds an entry a colour, is a guess at each colour's nearest.
+  KMeans(const ColorHistogram& histogram, PaletteRuns& palette,
+         const std::vector<std::uint16_t>* guesses)
       : palette_(palette), finder_(JoinRuns(palette)) {
     points_.reserve(histogram.colors.size());
     for (const HistogramColor& c : histogram.colors)
       points_.push_back({c.red, c.green, c.blue, float(c.count)});
-    owner_.resize(points_.size());
-    AssignExactly();
+    const std::size_t k = finder_.Palette().size();
+    if (guesses && guesses->size() == points_.size() &&
+        std::all_of(guesses->begin(), guesses->end(), [k](std::uint16_t g) { return g < k; })) {
+      owner_ = *guesses;
+      AssignFromGuesses();
+    } else {
+      owner_.resize(points_.size());
+      AssignExactly();
+    }
   }
+
+  const std::vector<std::uint16_t>& Owners() const { return owner_; }
 
   // Adds up to `places` movable entries at the points of the largest weighted error.
   void Seed(std::size_t places) {
@@ -86,20 +107,13 @@ class KMeans {
   }
 
   void Run(int maxPasses) {
-    const std::vector<ColorValue> joined = JoinRuns(palette_);
-    const std::size_t k = joined.size();
-    red_.resize(k);
-    green_.resize(k);
-    blue_.resize(k);
-    for (std::size_t c = 0; c < k; ++c) {
-      red_[c] = RedOf(joined[c]);
-      green_[c] = GreenOf(joined[c]);
-      blue_[c] = BlueOf(joined[c]);
-    }
+    LoadEntries();
     const std::size_t begin = palette_.front.size();
     const std::size_t end = begin + palette_.movable.size();
+    // The last round's means are the palette: the points are not assigned to them again.
+    if (maxPasses > 0) WeighPoints();
     for (int pass = 0; pass < maxPasses; ++pass) {
-      if (!MoveToMeans(begin, end)) break;
+      if (!MoveToMeans(begin, end) || pass + 1 == maxPasses) break;
       Reassign();
     }
     for (std::size_t c = begin; c < end; ++c)
@@ -115,6 +129,102 @@ class KMeans {
     Float4 red[kGroups], green[kGroups], blue[kGroups];
     Int4 index[kGroups];
   };
+
+  void LoadEntries() {
+    const std::vector<ColorValue> joined = JoinRuns(palette_);
+    const std::size_t k = joined.size();
+    red_.resize(k);
+    green_.resize(k);
+    blue_.resize(k);
+    for (std::size_t c = 0; c < k; ++c) {
+      red_[c] = RedOf(joined[c]);
+      green_[c] = GreenOf(joined[c]);
+      blue_[c] = BlueOf(joined[c]);
+    }
+  }
+
+  // AssignExactly's answers from a guess near each: the nearest of the guess's neighbourhood
+  // is the nearest of all when it is closer to the point than any entry outside can be (those
+  // lie at least the neighbourhood's radius from the guess, so at least the radius less the
+  // guess's distance from the point). The rest, and distances too large for the key to hold
+  // exactly, ask the finder. With the channels rounded, as the finder takes them, every
+  // squared distance is an integer that a float holds exactly.
+  void AssignFromGuesses() {
+    LoadEntries();
+    BuildNeighbourhoods();
+    const std::size_t k = red_.size();
+    std::vector<float> radius(k, std::numeric_limits<float>::infinity());
+    if (k > kCandidates)
+      for (std::size_t a = 0; a < k; ++a) {
+        const Neighbourhood& n = neighbourhoods_[a];
+        const std::uint32_t last = std::uint32_t(n.index[kGroups - 1][3]);
+        radius[a] = std::sqrt(
+            SquaredDistance(red_[a], green_[a], blue_[a], red_[last], green_[last], blue_[last]));
+      }
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const Point& p = points_[i];
+      const int red = RoundChannel(p.red), green = RoundChannel(p.green),
+                blue = RoundChannel(p.blue);
+      // A second try from the nearest of the first neighbourhood, which stands closer.
+      std::uint32_t guess = owner_[i];
+      bool found = false;
+      for (int attempt = 0; attempt < 2 && !found; ++attempt) {
+        const std::int32_t key =
+            NearestKey(neighbourhoods_[guess], float(red), float(green), float(blue));
+        const std::uint32_t nearest = std::uint32_t(key & 0x1FF);
+        float best;
+        const std::int32_t bestBits = key & ~0x1FF;
+        std::memcpy(&best, &bestBits, sizeof best);
+        const float fromGuess = SquaredDistance(float(red), float(green), float(blue), red_[guess],
+                                                green_[guess], blue_[guess]);
+        // A margin for the rounding of the square roots.
+        found =
+            best < kExactKeyLimit && std::sqrt(best) + std::sqrt(fromGuess) + 0.01f < radius[guess];
+        if (found) owner_[i] = std::uint16_t(nearest);
+        if (nearest == guess) break;
+        guess = nearest;
+      }
+      if (!found) owner_[i] = NearestOfAll(float(red), float(green), float(blue));
+    }
+  }
+
+  // The nearest entry by comparing every one, of equal distances the lowest index, as the
+  // finder answers for whole channels: their squared distances are exact in a float. For the
+  // few points a neighbourhood cannot answer, where the finder listed a cell for each.
+  std::uint16_t NearestOfAll(float red, float green, float blue) const {
+    const std::size_t k = red_.size();
+    Float4 best = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                   std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    Int4 bestIndex = {0, 0, 0, 0};
+    Int4 index = {0, 1, 2, 3};
+    std::size_t c = 0;
+    for (; c + 4 <= k; c += 4, index += 4) {
+      Float4 r, g, b;
+      std::memcpy(&r, &red_[c], sizeof r);
+      std::memcpy(&g, &green_[c], sizeof g);
+      std::memcpy(&b, &blue_[c], sizeof b);
+      const Float4 dr = red - r, dg = green - g, db = blue - b;
+      const Float4 d = dr * dr + dg * dg + db * db;
+      const Int4 nearer = d < best;
+      best = nearer ? d : best;
+      bestIndex = nearer ? index : bestIndex;
+    }
+    float bestDistance = std::numeric_limits<float>::infinity();
+    std::int32_t nearest = 0;
+    for (int lane = 0; lane < 4; ++lane)
+      if (best[lane] < bestDistance || (best[lane] == bestDistance && bestIndex[lane] < nearest)) {
+        bestDistance = best[lane];
+        nearest = bestIndex[lane];
+      }
+    for (; c < k; ++c) {
+      const float d = SquaredDistance(red, green, blue, red_[c], green_[c], blue_[c]);
+      if (d < bestDistance) {
+        bestDistance = d;
+        nearest = std::int32_t(c);
+      }
+    }
+    return std::uint16_t(nearest);
+  }
 
   void AssignExactly() {
     for (std::size_t i = 0; i < points_.size(); ++i) {
@@ -151,17 +261,29 @@ class KMeans {
     }
   }
 
-  // Moves the movable entries to the means of their points; false once none moved far.
-  bool MoveToMeans(std::size_t begin, std::size_t end) {
-    std::vector<Sum> sums(red_.size());
+  // Each point's channels times its weight, once for every round: a float times a float is
+  // exact in a double, so the sums are those of the products taken each round.
+  void WeighPoints() {
+    weighted_.resize(points_.size());
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const Point& p = points_[i];
-      Sum& sum = sums[owner_[i]];
-      sum.red += double(p.weight) * p.red;
-      sum.green += double(p.weight) * p.green;
-      sum.blue += double(p.weight) * p.blue;
-      sum.count += p.weight;
+      weighted_[i] = {double(p.weight) * p.red, double(p.weight) * p.green,
+                      double(p.weight) * p.blue, p.weight};
     }
+  }
+
+  // Moves the movable entries to the means of their points; false once none moved far.
+  bool MoveToMeans(std::size_t begin, std::size_t end) {
+    sums_.assign(red_.size(), Sum{});
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const Sum& w = weighted_[i];
+      Sum& sum = sums_[owner_[i]];
+      sum.red += w.red;
+      sum.green += w.green;
+      sum.blue += w.blue;
+      sum.count += w.count;
+    }
+    const std::vector<Sum>& sums = sums_;
     float farthest = 0;
     for (std::size_t c = begin; c < end; ++c) {
       const Sum& sum = sums[c];
@@ -177,25 +299,48 @@ class KMeans {
     return farthest >= kSettled * kSettled;
   }
 
+  // The nearest of a neighbourhood to (red, green, blue) as a key: the squared distance and
+  // the index in one word. A non-negative float orders like its bits, whose lowest nine give
+  // way to the index.
+  static std::int32_t NearestKey(const Neighbourhood& n, float red, float green, float blue) {
+#if defined(__SSE__)
+    // The keys are non-negative floats still (the exponent is untouched), so one float
+    // minimum orders them as integers would, where SSE2 has no integer one.
+    __m128 best = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    for (std::size_t g = 0; g < kGroups; ++g) {
+      const Float4 dr = red - n.red[g], dg = green - n.green[g], db = blue - n.blue[g];
+      const Float4 d = dr * dr + dg * dg + db * db;
+      Int4 bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      const Int4 key = (bits & ~0x1FF) | n.index[g];
+      __m128 keyed;
+      std::memcpy(&keyed, &key, sizeof keyed);
+      best = _mm_min_ps(best, keyed);
+    }
+    best = _mm_min_ps(best, _mm_shuffle_ps(best, best, _MM_SHUFFLE(1, 0, 3, 2)));
+    best = _mm_min_ps(best, _mm_shuffle_ps(best, best, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(_mm_castps_si128(best));
+#else
+    Int4 best = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+    for (std::size_t g = 0; g < kGroups; ++g) {
+      const Float4 dr = red - n.red[g], dg = green - n.green[g], db = blue - n.blue[g];
+      const Float4 d = dr * dr + dg * dg + db * db;
+      Int4 bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      const Int4 key = (bits & ~0x1FF) | n.index[g];
+      best = best < key ? best : key;
+    }
+    return std::min(std::min(best[0], best[1]), std::min(best[2], best[3]));
+#endif
+  }
+
   // Each point takes the nearest of its entry's neighbourhood.
   void Reassign() {
     BuildNeighbourhoods();
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const Point& p = points_[i];
-      const Neighbourhood& n = neighbourhoods_[owner_[i]];
-      // Distance and index in one key: a non-negative float orders like its bits, whose
-      // lowest nine give way to the index.
-      Int4 best = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
-      for (std::size_t g = 0; g < kGroups; ++g) {
-        const Float4 dr = p.red - n.red[g], dg = p.green - n.green[g], db = p.blue - n.blue[g];
-        const Float4 d = dr * dr + dg * dg + db * db;
-        Int4 bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        const Int4 key = (bits & ~0x1FF) | n.index[g];
-        best = best < key ? best : key;
-      }
-      const std::int32_t top = std::min(std::min(best[0], best[1]), std::min(best[2], best[3]));
-      owner_[i] = std::uint16_t(top & 0x1FF);
+      owner_[i] =
+          std::uint16_t(NearestKey(neighbourhoods_[owner_[i]], p.red, p.green, p.blue) & 0x1FF);
     }
   }
 
@@ -241,6 +386,7 @@ class KMeans {
   std::vector<Point> points_;
   std::vector<std::uint16_t> owner_;
   std::vector<float> red_, green_, blue_;  // every entry, movable ones as they move
+  std::vector<Sum> weighted_, sums_;
   std::vector<Neighbourhood> neighbourhoods_;
   std::vector<float> distances_;
   std::vector<std::pair<float, std::uint32_t>> others_;
@@ -258,14 +404,17 @@ std::vector<ColorValue> JoinRuns(const PaletteRuns& palette) {
 }
 
 void RefinePalette(const ColorHistogram& histogram, PaletteRuns& palette, int movableLimit,
-                   int maxPasses) {
-  if (palette.movable.size() > std::size_t(movableLimit))
+                   int maxPasses, std::vector<std::uint16_t>* owners) {
+  if (palette.movable.size() > std::size_t(movableLimit)) {
     palette.movable.resize(std::size_t(movableLimit));
+    if (owners) owners->clear();  // they may name an entry that is gone
+  }
   if (histogram.colors.empty() || JoinRuns(palette).empty()) return;
-  KMeans kmeans(histogram, palette);
+  KMeans kmeans(histogram, palette, owners);
   if (palette.movable.size() < std::size_t(movableLimit))
     kmeans.Seed(std::size_t(movableLimit) - palette.movable.size());
   kmeans.Run(maxPasses);
+  if (owners) *owners = kmeans.Owners();
 }
 
 }  // namespace kanvista
