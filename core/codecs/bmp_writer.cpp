@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/codecs/bmp_pixel_rows.h"
+
 namespace kanvista {
 namespace {
 
@@ -42,21 +44,37 @@ std::string Headers(int width, int height) {
 
 std::size_t RowBytes(int width) { return (std::size_t(width) * 3 + 3) & ~std::size_t(3); }
 
+// The file's rows of an indexed picture. Each entry is kept as the four bytes blue, green, red,
+// 0, and a pixel is one four-byte store whose last byte the next pixel's store puts right; the
+// row's last pixel is three bytes, so that its padding keeps its zeros.
+class IndexedRowWriter {
+ public:
+  explicit IndexedRowWriter(std::span<const ColorValue> palette) {
+    for (std::size_t i = 0; i < palette.size() && i < words_.size(); ++i) {
+      const char bgr0[4] = {char(BlueOf(palette[i])), char(GreenOf(palette[i])),
+                            char(RedOf(palette[i])), 0};
+      std::memcpy(&words_[i], bgr0, 4);
+    }
+  }
+
+  void Write(const std::uint8_t* index, int width, char* row) const {
+    if (width <= 0) return;
+    for (int x = 0; x + 1 < width; ++x, row += 3) std::memcpy(row, &words_[index[x]], 4);
+    std::memcpy(row, &words_[index[width - 1]], 3);
+  }
+
+ private:
+  std::array<std::uint32_t, 256> words_{};
+};
+
 }  // namespace
 
 std::string EncodeBmp24(const Raster& picture) {
   std::string bytes = Headers(picture.width, picture.height);
   const std::size_t rowBytes = RowBytes(picture.width);
-  char* out = bytes.data() + kHeaderBytes;
-  for (int y = picture.height - 1; y >= 0; --y, out += rowBytes) {
-    const std::uint8_t* p = picture.Row(y);
-    char* row = out;
-    for (int x = 0; x < picture.width; ++x, p += 3, row += 3) {
-      row[0] = char(p[2]);
-      row[1] = char(p[1]);
-      row[2] = char(p[0]);
-    }
-  }
+  auto* out = reinterpret_cast<std::uint8_t*>(bytes.data()) + kHeaderBytes;
+  for (int y = picture.height - 1; y >= 0; --y, out += rowBytes)
+    SwapRedAndBlue(picture.Row(y), out, picture.width);
   return bytes;
 }
 
@@ -64,16 +82,10 @@ std::string EncodeIndexedBmp24(int width, int height, std::span<const ColorValue
                                std::span<const std::uint8_t> indexes) {
   std::string bytes = Headers(width, height);
   const std::size_t rowBytes = RowBytes(width);
-  // Each entry as the file's blue, green, red.
-  std::array<std::array<char, 3>, 256> colors{};
-  for (std::size_t i = 0; i < palette.size() && i < colors.size(); ++i)
-    colors[i] = {char(BlueOf(palette[i])), char(GreenOf(palette[i])), char(RedOf(palette[i]))};
+  const IndexedRowWriter rows(palette);
   char* out = bytes.data() + kHeaderBytes;
-  for (int y = height - 1; y >= 0; --y, out += rowBytes) {
-    const std::uint8_t* index = indexes.data() + std::size_t(y) * std::size_t(width);
-    char* row = out;
-    for (int x = 0; x < width; ++x, row += 3) std::memcpy(row, colors[index[x]].data(), 3);
-  }
+  for (int y = height - 1; y >= 0; --y, out += rowBytes)
+    rows.Write(indexes.data() + std::size_t(y) * std::size_t(width), width, out);
   return bytes;
 }
 

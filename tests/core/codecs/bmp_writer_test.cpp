@@ -27,5 +27,45 @@ TEST(BmpWriterTest, AnIndexedPictureIsWrittenAsItsColoursWithPaddedRows) {
   EXPECT_EQ(decoded.raster, ToRaster(indexed));
 }
 
+// Widths 1 to 5 take every padding (0 to 3 bytes) and a row's last pixel alone or after others:
+// each pixel lands at its own three bytes, the padding stays zero, and the reader gives the
+// picture back.
+TEST(BmpWriterTest, EveryWidthKeepsItsPixelsAndZeroPadding) {
+  for (int width = 1; width <= 5; ++width) {
+    SCOPED_TRACE(width);
+    IndexedPicture indexed;
+    indexed.width = width;
+    indexed.height = 3;
+    for (int i = 0; i < width * 3; ++i) {
+      indexed.palette.push_back(
+          MakeColor(std::uint8_t(40 + i), std::uint8_t(100 + 2 * i), std::uint8_t(200 - 3 * i)));
+      indexed.indexes.push_back(std::uint8_t(i));
+    }
+    const Raster picture = ToRaster(indexed);
+    const std::string bytes = EncodeBmp24(picture);
+    EXPECT_EQ(EncodeIndexedBmp24(width, 3, indexed.palette, indexed.indexes), bytes);
+
+    const std::size_t rowBytes = (std::size_t(width) * 3 + 3) / 4 * 4;
+    ASSERT_EQ(bytes.size(), 54 + 3 * rowBytes);
+    for (int y = 0; y < 3; ++y) {
+      const char* row = bytes.data() + 54 + std::size_t(2 - y) * rowBytes;  // bottom-up
+      for (int x = 0; x < width; ++x) {
+        const ColorValue color = picture.At(x, y);
+        EXPECT_EQ(std::uint8_t(row[3 * x]), BlueOf(color));
+        EXPECT_EQ(std::uint8_t(row[3 * x + 1]), GreenOf(color));
+        EXPECT_EQ(std::uint8_t(row[3 * x + 2]), RedOf(color));
+      }
+      for (std::size_t pad = std::size_t(width) * 3; pad < rowBytes; ++pad)
+        EXPECT_EQ(row[pad], 0) << "row " << y << " byte " << pad;
+    }
+
+    DecodedPicture decoded;
+    ASSERT_EQ(DecodeBmp({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 800,
+                        decoded),
+              DecodeStatus::Ok);
+    EXPECT_EQ(decoded.raster, picture);
+  }
+}
+
 }  // namespace
 }  // namespace kanvista
