@@ -1,5 +1,6 @@
 #include "core/codecs/bmp_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -16,33 +17,37 @@ char* PutLe(char* out, std::uint32_t value, int bytes) {
 
 constexpr std::uint32_t kHeaderBytes = 14 + 40;  // file header and BITMAPINFOHEADER
 
-// The headers of a 24-bit file of the size, and room for its rows (padding zeroed).
-std::string Headers(int width, int height) {
-  const std::uint32_t rowBytes = (std::uint32_t(width) * 3 + 3) & ~3u;
+// Rows are padded to four bytes.
+std::size_t RowBytes(int width, int bitsPerPixel = 24) {
+  return (std::size_t(width) * std::size_t(bitsPerPixel / 8) + 3) & ~std::size_t(3);
+}
+
+// The headers of a file of the size with `bitsPerPixel` 24 or 8 (then followed by a table of
+// `tableEntries` colours), and room for the table and the rows, all zeroed.
+std::string Headers(int width, int height, int bitsPerPixel = 24, std::uint32_t tableEntries = 0) {
+  const std::uint32_t rowBytes = std::uint32_t(RowBytes(width, bitsPerPixel));
   const std::uint32_t imageBytes = rowBytes * std::uint32_t(height);
-  const std::uint32_t headerBytes = kHeaderBytes;
+  const std::uint32_t headerBytes = kHeaderBytes + 4 * tableEntries;
   std::string bytes(headerBytes + imageBytes, '\0');
   char* out = bytes.data();
   *out++ = 'B';
   *out++ = 'M';
   out = PutLe(out, headerBytes + imageBytes, 4);
   out = PutLe(out, 0, 4);
-  out = PutLe(out, headerBytes, 4);
+  out = PutLe(out, headerBytes, 4);  // where the rows start
   out = PutLe(out, 40, 4);
   out = PutLe(out, std::uint32_t(width), 4);
   out = PutLe(out, std::uint32_t(height), 4);
-  out = PutLe(out, 1, 2);   // planes
-  out = PutLe(out, 24, 2);  // bits per pixel
-  out = PutLe(out, 0, 4);   // no compression
+  out = PutLe(out, 1, 2);  // planes
+  out = PutLe(out, std::uint32_t(bitsPerPixel), 2);
+  out = PutLe(out, 0, 4);  // no compression
   out = PutLe(out, imageBytes, 4);
   out = PutLe(out, 3780, 4);  // 96 dpi
   out = PutLe(out, 3780, 4);
-  out = PutLe(out, 0, 4);
+  out = PutLe(out, tableEntries, 4);  // colours in the table
   PutLe(out, 0, 4);
   return bytes;
 }
-
-std::size_t RowBytes(int width) { return (std::size_t(width) * 3 + 3) & ~std::size_t(3); }
 
 // The file's rows of an indexed picture. Each entry is kept as the four bytes blue, green, red,
 // 0, and a pixel is one four-byte store whose last byte the next pixel's store puts right; the
@@ -86,6 +91,24 @@ std::string EncodeIndexedBmp24(int width, int height, std::span<const ColorValue
   char* out = bytes.data() + kHeaderBytes;
   for (int y = height - 1; y >= 0; --y, out += rowBytes)
     rows.Write(indexes.data() + std::size_t(y) * std::size_t(width), width, out);
+  return bytes;
+}
+
+std::string EncodeIndexedBmp8(int width, int height, std::span<const ColorValue> palette,
+                              std::span<const std::uint8_t> indexes) {
+  // An empty table would read as one of 256 entries.
+  const std::size_t entries = std::clamp<std::size_t>(palette.size(), 1, 256);
+  std::string bytes = Headers(width, height, 8, std::uint32_t(entries));
+  char* table = bytes.data() + kHeaderBytes;
+  for (std::size_t i = 0; i < palette.size() && i < entries; ++i, table += 4) {
+    table[0] = char(BlueOf(palette[i]));
+    table[1] = char(GreenOf(palette[i]));
+    table[2] = char(RedOf(palette[i]));
+  }
+  const std::size_t rowBytes = RowBytes(width, 8);
+  char* out = bytes.data() + kHeaderBytes + 4 * entries;
+  for (int y = height - 1; y >= 0; --y, out += rowBytes)
+    std::memcpy(out, indexes.data() + std::size_t(y) * std::size_t(width), std::size_t(width));
   return bytes;
 }
 

@@ -67,5 +67,42 @@ TEST(BmpWriterTest, EveryWidthKeepsItsPixelsAndZeroPadding) {
   }
 }
 
+// The 8-bit file holds the palette as its table and the indexes as its rows, padded to four
+// bytes; the reader gives the same picture as from the 24-bit file.
+TEST(BmpWriterTest, AnEightBitFileHoldsThePaletteAndTheIndexes) {
+  struct Case {
+    const char* behaviour;
+    int width;
+    int height;
+    int entries;
+  };
+  for (const Case& c :
+       {Case{"one pixel, one entry", 1, 1, 1},
+        Case{"three bytes of padding, a few entries", 5, 3, 4},
+        Case{"no padding, a full table", 4, 70, 256}, Case{"two bytes of padding", 2, 2, 3}}) {
+    SCOPED_TRACE(c.behaviour);
+    IndexedPicture indexed;
+    indexed.width = c.width;
+    indexed.height = c.height;
+    for (int i = 0; i < c.entries; ++i)
+      indexed.palette.push_back(MakeColor(std::uint8_t(i), std::uint8_t(255 - i), 7));
+    for (int i = 0; i < c.width * c.height; ++i)
+      indexed.indexes.push_back(std::uint8_t((i * 7) % c.entries));
+    const std::string bytes =
+        EncodeIndexedBmp8(c.width, c.height, indexed.palette, indexed.indexes);
+
+    const std::size_t rowBytes = (std::size_t(c.width) + 3) / 4 * 4;
+    EXPECT_EQ(bytes.size(), 54 + 4 * std::size_t(c.entries) + rowBytes * std::size_t(c.height));
+    EXPECT_EQ(std::uint8_t(bytes[28]), 8);  // bits per pixel
+    EXPECT_EQ(std::uint8_t(bytes[46]), std::uint8_t(c.entries));
+    EXPECT_EQ(std::uint8_t(bytes[47]), c.entries >> 8);
+    DecodedPicture decoded;
+    ASSERT_EQ(DecodeBmp({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 800,
+                        decoded),
+              DecodeStatus::Ok);
+    EXPECT_EQ(decoded.raster, ToRaster(indexed));
+  }
+}
+
 }  // namespace
 }  // namespace kanvista
