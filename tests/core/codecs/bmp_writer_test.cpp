@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/codecs/picture_codecs.h"
 #include "core/reduction/color_reduction.h"
 
@@ -27,11 +29,12 @@ TEST(BmpWriterTest, AnIndexedPictureIsWrittenAsItsColoursWithPaddedRows) {
   EXPECT_EQ(decoded.raster, ToRaster(indexed));
 }
 
-// Widths 1 to 5 take every padding (0 to 3 bytes) and a row's last pixel alone or after others:
-// each pixel lands at its own three bytes, the padding stays zero, and the reader gives the
-// picture back.
+// Widths 1 to 17 take every padding (0 to 3 bytes), a row's last pixel alone or after others,
+// and rows copied five pixels at a time with every remainder: each pixel lands at its own three
+// bytes, the padding stays zero, and the reader gives the picture back, also from a file whose
+// last row lacks its padding (nothing is read past the bytes given).
 TEST(BmpWriterTest, EveryWidthKeepsItsPixelsAndZeroPadding) {
-  for (int width = 1; width <= 5; ++width) {
+  for (int width = 1; width <= 17; ++width) {
     SCOPED_TRACE(width);
     IndexedPicture indexed;
     indexed.width = width;
@@ -63,6 +66,10 @@ TEST(BmpWriterTest, EveryWidthKeepsItsPixelsAndZeroPadding) {
     ASSERT_EQ(DecodeBmp({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 800,
                         decoded),
               DecodeStatus::Ok);
+    EXPECT_EQ(decoded.raster, picture);
+    const std::vector<std::uint8_t> unpadded(bytes.begin(),
+                                             bytes.end() - std::ptrdiff_t(rowBytes - 3 * width));
+    ASSERT_EQ(DecodeBmp(unpadded, 800, decoded), DecodeStatus::Ok);
     EXPECT_EQ(decoded.raster, picture);
   }
 }
