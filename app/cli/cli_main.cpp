@@ -1,5 +1,4 @@
 // kanvista-chart: the chart core from the command line, for scripts and checks.
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/cli_heap.h"
 #include "core/base/program_folder.h"
 
 namespace {
@@ -32,11 +32,7 @@ int RunInCompanion(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Pictures, tables and files of a few megabytes each come and go one after the other; kept
-  // in one heap, each reuses the pages of the last instead of faulting in fresh ones, which is
-  // a good part of a short command's time.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+  PrepareCommandHeap();
   if (argc < 2) {
     PrintUsage(std::cerr);
     return 2;

@@ -62,10 +62,12 @@ int RunReduce(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // The source's memory serves the file that is written.
   loaded.reset();
   // A batch of reductions is rerun from its sources after a power cut, and waiting for the
-  // disk would cost more than the reduction; the rename still leaves no torn file.
+  // disk would cost more than the reduction; the rename still leaves no torn file. At most 256
+  // colours take an 8-bit file with its colour table: a third of the bytes to write, and of
+  // the file system's work when it replaces the old result.
   if (!WriteFileAtomically(
           *output,
-          EncodeIndexedBmp24(reduced.width, reduced.height, reduced.palette, reduced.indexes),
+          EncodeIndexedBmp8(reduced.width, reduced.height, reduced.palette, reduced.indexes),
           FileSync::SkipSync)) {
     messenger.Error(kMsgPictureSaveFailed);
     return 1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/codecs/bmp_pixel_rows.h"
 #include "core/codecs/picture_codecs.h"
 
 namespace kanvista {
@@ -203,11 +204,7 @@ DecodeStatus ReadUncompressed(Bytes bytes, const BmpLayout& layout, Raster& rast
         break;
       }
       case 24:
-        for (std::int64_t x = 0; x < layout.width; ++x, src += 3, dst += 3) {
-          dst[0] = src[2];
-          dst[1] = src[1];
-          dst[2] = src[0];
-        }
+        SwapRedAndBlue(src, dst, layout.width);
         break;
       default: {  // 16 or 32 bits through the masks
         const std::size_t pixelBytes = std::size_t(layout.bitsPerPixel / 8);

@@ -18,4 +18,10 @@ std::string EncodeBmp24(const Raster& picture);
 std::string EncodeIndexedBmp24(int width, int height, std::span<const ColorValue> palette,
                                std::span<const std::uint8_t> indexes);
 
+// The same indexed picture as an 8-bit BMP with a colour table of the palette (at most 256
+// entries, at least one): a third of the 24-bit file's bytes, and the same pixels for every
+// reader.
+std::string EncodeIndexedBmp8(int width, int height, std::span<const ColorValue> palette,
+                              std::span<const std::uint8_t> indexes);
+
 }  // namespace kanvista

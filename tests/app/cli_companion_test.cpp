@@ -43,7 +43,10 @@ std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 TEST(CliCompanionTest, KanvistaChartLoadsNoToolkitLibrary) {
   const ShellRun libraries = RunShell("ldd " + Quoted(KANVISTA_CHART_PROGRAM));
   ASSERT_EQ(libraries.status, 0) << libraries.output;
-  EXPECT_NE(libraries.output.find("libc.so"), std::string::npos) << libraries.output;
+  // Outside the sanitised build it is one static program and loads nothing at all.
+  const bool loadsNothing = libraries.output.find("statically linked") != std::string::npos;
+  EXPECT_TRUE(loadsNothing || libraries.output.find("libc.so") != std::string::npos)
+      << libraries.output;
   EXPECT_EQ(libraries.output.find("libQt"), std::string::npos) << libraries.output;
 }
 

@@ -61,6 +61,10 @@ TEST_F(ReduceCommandTest, WritesTheReducedPictureWholeAndNothingElse) {
   EXPECT_EQ(decoded.raster.width, 13);
   EXPECT_EQ(decoded.raster.height, 3);
   EXPECT_EQ(decoded.raster.At(12, 1), MakeColor(250, 0, 0));
+  // An 8-bit file with a table of the eight colours.
+  ASSERT_GE(bytes.size(), 54u);
+  EXPECT_EQ(bytes[28], 8);
+  EXPECT_EQ(bytes[46], 8);
   // No temporary file is left beside the result.
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
