@@ -195,6 +195,9 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
   std::vector<std::uint32_t> cache(std::size_t(1) << kCacheBits, 0);
   const Channels half = {1 << (kScaleBits - 1), 1 << (kScaleBits - 1), 1 << (kScaleBits - 1), 0};
   const Channels zero = {0, 0, 0, 0};
+  const Channels low = {-kOvershoot, -kOvershoot, -kOvershoot, 0};
+  const Channels high = {kLinearTop + kOvershoot, kLinearTop + kOvershoot, kLinearTop + kOvershoot,
+                         0};
 
   for (int y = 0; y < picture.height; ++y) {
     std::array<Channels*, Kernel::kRows> rows;
@@ -220,14 +223,11 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
       // room spreads dots of far colours around edges and at the ends of the palette
       // (measured on photographs, blurred error), and a colour the palette cannot reach must
       // not pile up error without end.
-      Channels wanted;
-      int shown[3];
-      for (int c = 0; c < 3; ++c) {
-        wanted[c] =
-            std::clamp(light.linear[p[c]] + carried[c], -kOvershoot, kLinearTop + kOvershoot);
-        shown[c] = srgb[wanted[c]];
-      }
-      wanted[3] = 0;
+      Channels wanted =
+          Channels{light.linear[p[0]], light.linear[p[1]], light.linear[p[2]], 0} + carried;
+      wanted = wanted < low ? low : wanted;
+      wanted = wanted > high ? high : wanted;
+      const int shown[3] = {srgb[wanted[0]], srgb[wanted[1]], srgb[wanted[2]]};
       // Answers for recent colours by a hash of the colour, as in MapToNearest: colour + 1
       // << 8 | index.
       const std::uint32_t color =
