@@ -169,7 +169,12 @@ int NearestColorFinder::Nearest(std::uint32_t list, int red, int green, int blue
     const Int4 key = (__builtin_convertvector(distance, Int4) << 8) | group->index;
     best = best < key ? best : key;
   }
-  return int(std::min(std::min(best[0], best[1]), std::min(best[2], best[3])) & 0xFF);
+  // The least of the four lanes by two folds of the vector.
+  const Int4 half = __builtin_shufflevector(best, best, 2, 3, 0, 1);
+  best = best < half ? best : half;
+  const Int4 quarter = __builtin_shufflevector(best, best, 1, 0, 3, 2);
+  best = best < quarter ? best : quarter;
+  return int(best[0] & 0xFF);
 }
 
 int NearestColorBySearch(const std::vector<ColorValue>& palette, int red, int green, int blue) {
