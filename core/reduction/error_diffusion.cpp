@@ -144,6 +144,19 @@ constexpr int kScale = (kKeptSixteenths * (1 << kScaleBits) + 8 * Kernel::kDivis
 // one dependency from pixel to pixel does not pass through memory.
 constexpr int kAhead = 2;
 
+// Linear light to sRGB over the whole room the wanted light may take, from -kOvershoot:
+// light beyond the cube shows as the cube's end, and the look-up needs no clamp of its own.
+const std::uint8_t* RoomySrgb() {
+  static const std::array<std::uint8_t, kLinearTop + 1 + 2 * kOvershoot> table = [] {
+    const LightTables& light = Light();
+    std::array<std::uint8_t, kLinearTop + 1 + 2 * kOvershoot> t{};
+    for (std::size_t v = 0; v < t.size(); ++v)
+      t[v] = light.srgb[std::size_t(std::clamp(int(v) - kOvershoot, 0, kLinearTop))];
+    return t;
+  }();
+  return table.data() + kOvershoot;
+}
+
 template <class Kernel, std::size_t T>
 void SpreadTap(Channels error, const std::array<Channels*, Kernel::kRows>& rows,
                std::array<Channels, kAhead>& ahead, int x, int step) {
@@ -165,6 +178,7 @@ template <class Kernel>
 void Diffuse(const Raster& picture, NearestColorFinder& finder,
              std::vector<std::uint8_t>& indexes) {
   const LightTables& light = Light();
+  const std::uint8_t* srgb = RoomySrgb();
   const int width = picture.width;
   const std::size_t stride = std::size_t(width + 2 * kMargin);
   // Ring of the weighted error sums in linear light, per channel, of the current row and the
@@ -181,6 +195,9 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
   std::vector<std::uint32_t> cache(std::size_t(1) << kCacheBits, 0);
   const Channels half = {1 << (kScaleBits - 1), 1 << (kScaleBits - 1), 1 << (kScaleBits - 1), 0};
   const Channels zero = {0, 0, 0, 0};
+  const Channels low = {-kOvershoot, -kOvershoot, -kOvershoot, 0};
+  const Channels high = {kLinearTop + kOvershoot, kLinearTop + kOvershoot, kLinearTop + kOvershoot,
+                         0};
 
   for (int y = 0; y < picture.height; ++y) {
     std::array<Channels*, Kernel::kRows> rows;
@@ -206,14 +223,11 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
       // room spreads dots of far colours around edges and at the ends of the palette
       // (measured on photographs, blurred error), and a colour the palette cannot reach must
       // not pile up error without end.
-      Channels wanted;
-      int shown[3];
-      for (int c = 0; c < 3; ++c) {
-        wanted[c] =
-            std::clamp(light.linear[p[c]] + carried[c], -kOvershoot, kLinearTop + kOvershoot);
-        shown[c] = light.srgb[std::size_t(std::clamp(int(wanted[c]), 0, kLinearTop))];
-      }
-      wanted[3] = 0;
+      Channels wanted =
+          Channels{light.linear[p[0]], light.linear[p[1]], light.linear[p[2]], 0} + carried;
+      wanted = wanted < low ? low : wanted;
+      wanted = wanted > high ? high : wanted;
+      const int shown[3] = {srgb[wanted[0]], srgb[wanted[1]], srgb[wanted[2]]};
       // Answers for recent colours by a hash of the colour, as in MapToNearest: colour + 1
       // << 8 | index.
       const std::uint32_t color =

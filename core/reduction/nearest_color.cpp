@@ -1,26 +1,17 @@
 #include "core/reduction/nearest_color.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kanvista {
 namespace {
 
 int Square(int v) { return v * v; }
 
-// Squared distances from `value` to the nearest and the farthest point of [low, high].
-int NearDistance(int value, int low, int high) {
-  return Square(std::max({low - value, value - high, 0}));
-}
-int FarDistance(int value, int low, int high) {
-  return Square(std::max(value - low, high - value));
-}
-
 }  // namespace
 
 NearestColorFinder::NearestColorFinder(std::vector<ColorValue> palette)
-    : coarse_(std::size_t(1) << (3 * kCoarseBits), 0),
-      coarseCandidates_(std::size_t(1) << (3 * kCoarseBits)),
-      fine_(std::size_t(1) << (3 * kFineBits), 0) {
+    : coarse_(std::size_t(1) << (3 * kCoarseBits), 0), fine_(std::size_t(1) << (3 * kFineBits), 0) {
   groups_.reserve(1024);
   Reset(std::move(palette));
 }
@@ -30,42 +21,86 @@ void NearestColorFinder::Reset(std::vector<ColorValue> palette) {
   greyRamp_ = palette_.size() == 256;
   for (std::size_t v = 0; v < palette_.size() && greyRamp_; ++v)
     greyRamp_ = palette_[v] == MakeColor(std::uint8_t(v), std::uint8_t(v), std::uint8_t(v));
-  all_.clear();
+  scratch_.clear();
   for (std::size_t i = 0; i < palette_.size(); ++i)
-    all_.push_back(
+    scratch_.push_back(
         {RedOf(palette_[i]), GreenOf(palette_[i]), BlueOf(palette_[i]), std::uint8_t(i)});
+  allGroups_.clear();
+  Pack(allGroups_);
   std::fill(coarse_.begin(), coarse_.end(), 0);
   for (const std::uint32_t cell : listedFine_) fine_[cell] = 0;
   listedFine_.clear();
-  candidates_.clear();
   groups_.clear();
 }
 
-void NearestColorFinder::List(const Candidate* from, std::size_t count, int lowRed, int lowGreen,
-                              int lowBlue, int side) {
+void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, int lowGreen,
+                              int lowBlue, int side, bool exact) {
+  // Four candidates at a time; a group's spare lanes repeat a candidate, which leaves the
+  // bound as it is and is listed once. Squared distances below 2^18 are exact in a float.
   const int top = side - 1;
-  int bound = INT32_MAX;
-  for (std::size_t i = 0; i < count; ++i) {
-    const Candidate& c = from[i];
-    bound = std::min(bound, FarDistance(c.red, lowRed, lowRed + top) +
-                                FarDistance(c.green, lowGreen, lowGreen + top) +
-                                FarDistance(c.blue, lowBlue, lowBlue + top));
+  const float loR = float(lowRed), loG = float(lowGreen), loB = float(lowBlue);
+  const float hiR = loR + float(top), hiG = loG + float(top), hiB = loB + float(top);
+  const std::size_t groups = (count + 3) / 4;
+  const auto larger = [](Float4 a, Float4 b) { return a > b ? a : b; };
+  Float4 bound = {3e5f, 3e5f, 3e5f, 3e5f};
+  for (std::size_t i = 0; i < groups; ++i) {
+    const Group& g = from[i];
+    const Float4 r = larger(g.red - loR, hiR - g.red), gr = larger(g.green - loG, hiG - g.green),
+                 b = larger(g.blue - loB, hiB - g.blue);
+    const Float4 far = r * r + gr * gr + b * b;
+    bound = far < bound ? far : bound;
   }
+  const float least = std::min(std::min(bound[0], bound[1]), std::min(bound[2], bound[3]));
+  const Float4 zero = {0, 0, 0, 0};
   scratch_.clear();
-  for (std::size_t i = 0; i < count; ++i) {
-    const Candidate c = from[i];
-    if (NearDistance(c.red, lowRed, lowRed + top) +
-            NearDistance(c.green, lowGreen, lowGreen + top) +
-            NearDistance(c.blue, lowBlue, lowBlue + top) <=
-        bound)
-      scratch_.push_back(c);
+  for (std::size_t i = 0; i < groups; ++i) {
+    const Group& g = from[i];
+    const Float4 r = larger(larger(loR - g.red, g.red - hiR), zero),
+                 gr = larger(larger(loG - g.green, g.green - hiG), zero),
+                 b = larger(larger(loB - g.blue, g.blue - hiB), zero);
+    const Float4 near = r * r + gr * gr + b * b;
+    const Int4 within = near <= least;
+    const std::size_t lanes = std::min<std::size_t>(4, count - 4 * i);
+    for (std::size_t lane = 0; lane < lanes; ++lane)
+      if (within[lane])
+        scratch_.push_back({std::uint8_t(g.red[lane]), std::uint8_t(g.green[lane]),
+                            std::uint8_t(g.blue[lane]), std::uint8_t(g.index[lane])});
   }
+  if (!exact || scratch_.size() < 2) return;
+  // A candidate that another one beats at every colour of the cell is never nearest there.
+  // Which of two entries is nearer is decided by the side of the plane halfway between them,
+  // so one beats the other all over the box when it does at the corner that leans most to
+  // the other: per channel the low end where its own value is the higher, else the high end.
+  // The bound above keeps every entry within the cell's reach; this keeps only those whose
+  // region the cell actually crosses, and so makes many more cells of one entry.
+  const int low[3] = {lowRed, lowGreen, lowBlue};
+  const auto beats = [&](const Candidate& e, const Candidate& j) {
+    const int ev[3] = {e.red, e.green, e.blue}, jv[3] = {j.red, j.green, j.blue};
+    // d(x, e) - d(x, j) = sum over channels of e^2 - j^2 - 2 x (e - j), at its largest.
+    int most = 0;
+    for (int c = 0; c < 3; ++c) {
+      const int d = ev[c] - jv[c];
+      const int x = d > 0 ? low[c] : low[c] + top;
+      most += d * (ev[c] + jv[c] - 2 * x);
+    }
+    return most < 0 || (most == 0 && e.index < j.index);
+  };
+  std::size_t kept = 0;
+  const std::size_t listed = scratch_.size();
+  std::array<bool, 256> beaten{};
+  for (std::size_t j = 0; j < listed; ++j)
+    for (std::size_t e = 0; e < listed; ++e)
+      if (e != j && !beaten[e] && beats(scratch_[e], scratch_[j])) {
+        beaten[j] = true;
+        break;
+      }
+  for (std::size_t j = 0; j < listed; ++j)
+    if (!beaten[j]) scratch_[kept++] = scratch_[j];
+  scratch_.resize(kept);
 }
 
-std::uint32_t NearestColorFinder::Store() {
+void NearestColorFinder::Pack(std::vector<Group>& to) const {
   const std::size_t count = scratch_.size();
-  if (count == 1) return (std::uint32_t(scratch_[0].index) << kCountBits) | 1;
-  const std::size_t first = groups_.size();
   for (std::size_t i = 0; i < count; i += 4) {
     Group group;
     for (std::size_t lane = 0; lane < 4; ++lane) {
@@ -75,18 +110,26 @@ std::uint32_t NearestColorFinder::Store() {
       group.blue[lane] = c.blue;
       group.index[lane] = c.index;
     }
-    groups_.push_back(group);
+    to.push_back(group);
   }
+}
+
+std::uint32_t NearestColorFinder::Store() {
+  const std::size_t count = scratch_.size();
+  if (count == 1) return (std::uint32_t(scratch_[0].index) << kCountBits) | 1;
+  const std::size_t first = groups_.size();
+  Pack(groups_);
   return (std::uint32_t(first) << kCountBits) | std::uint32_t(count);
 }
 
 void NearestColorFinder::ListCoarse(std::size_t cell) {
   constexpr int kMask = (1 << kCoarseBits) - 1;
   constexpr int kSide = 1 << kCoarseShift;
-  List(all_.data(), all_.size(), int(cell >> (2 * kCoarseBits)) * kSide,
-       int((cell >> kCoarseBits) & kMask) * kSide, int(cell & kMask) * kSide, kSide);
-  coarseCandidates_[cell] = {std::uint32_t(candidates_.size()), std::uint32_t(scratch_.size())};
-  candidates_.insert(candidates_.end(), scratch_.begin(), scratch_.end());
+  // Shorter coarse lists make the fine ones cheaper; the pairs a coarse cell of a large
+  // palette compares cost more than that saves (measured on photographs at 256 colours).
+  List(allGroups_.data(), palette_.size(), int(cell >> (2 * kCoarseBits)) * kSide,
+       int((cell >> kCoarseBits) & kMask) * kSide, int(cell & kMask) * kSide, kSide,
+       palette_.size() <= kExactCoarseUpTo);
   coarse_[cell] = Store();
 }
 
@@ -100,12 +143,14 @@ std::uint32_t NearestColorFinder::ListFine(std::size_t cell) {
                                  (std::size_t(lowGreen >> kCoarseShift) << kCoarseBits) |
                                  std::size_t(lowBlue >> kCoarseShift);
   if (coarse_[coarseCell] == 0) ListCoarse(coarseCell);
-  const auto [start, count] = coarseCandidates_[coarseCell];
+  const std::uint32_t coarse = coarse_[coarseCell];
+  const std::uint32_t count = coarse & kCountMask;
   listedFine_.push_back(std::uint32_t(cell));
   if (count == 1 || groups_.size() + count / 4 + 1 > kMaxGroups) {
-    fine_[cell] = coarse_[coarseCell];
+    fine_[cell] = coarse;
   } else {
-    List(candidates_.data() + start, count, lowRed, lowGreen, lowBlue, kSide);
+    // Store adds to groups_ only after the listing has read the coarse cell's groups.
+    List(groups_.data() + (coarse >> kCountBits), count, lowRed, lowGreen, lowBlue, kSide, true);
     fine_[cell] = Store();
   }
   return fine_[cell];
@@ -124,7 +169,12 @@ int NearestColorFinder::Nearest(std::uint32_t list, int red, int green, int blue
     const Int4 key = (__builtin_convertvector(distance, Int4) << 8) | group->index;
     best = best < key ? best : key;
   }
-  return int(std::min(std::min(best[0], best[1]), std::min(best[2], best[3])) & 0xFF);
+  // The least of the four lanes by two folds of the vector.
+  const Int4 half = __builtin_shufflevector(best, best, 2, 3, 0, 1);
+  best = best < half ? best : half;
+  const Int4 quarter = __builtin_shufflevector(best, best, 1, 0, 3, 2);
+  best = best < quarter ? best : quarter;
+  return int(best[0] & 0xFF);
 }
 
 int NearestColorBySearch(const std::vector<ColorValue>& palette, int red, int green, int blue) {
@@ -145,6 +195,14 @@ void MapToNearest(const Raster& picture, NearestColorFinder& finder,
                   std::vector<std::uint8_t>& indexes) {
   indexes.resize(picture.PixelCount());
   std::uint8_t* out = indexes.data();
+  if (finder.IsGreyRamp()) {
+    for (int y = 0; y < picture.height; ++y) {
+      const std::uint8_t* p = picture.Row(y);
+      for (int x = 0; x < picture.width; ++x, p += 3)
+        *out++ = std::uint8_t(finder.Find(p[0], p[1], p[2]));
+    }
+    return;
+  }
   // The answers for recent colours, by a hash of the colour: a photograph repeats most of
   // its colours, many of them rows apart, and 2^16 answers (256 KiB) keep enough of them to
   // map 10 to 30 % faster than 2^12 did. An entry holds colour << 8 | index, colour + 1 so

@@ -16,7 +16,9 @@ namespace kanvista {
 // no farther from the cell than the smallest farthest distance of any entry to it. Every
 // colour of the cell has an entry within that distance, so all its nearest entries are on
 // the list, and a query compares the list alone. A fine cell's list is drawn from its coarse
-// cell's, and most fine cells end with a single entry.
+// cell's and keeps only the entries that some colour of the cell is nearest to (each of the
+// others is beaten all over the cell by one entry), so that most fine cells end with a
+// single entry.
 class NearestColorFinder {
  public:
   // `palette` holds 1 to 256 entries.
@@ -36,6 +38,9 @@ class NearestColorFinder {
     if (count == 1) return int(list >> kCountBits);
     return Nearest(list, red, green, blue);
   }
+
+  // Whether the palette is the 256 greys in order, whose answers need no lists.
+  bool IsGreyRamp() const { return greyRamp_; }
 
   const std::vector<ColorValue>& Palette() const { return palette_; }
 
@@ -62,24 +67,26 @@ class NearestColorFinder {
   // Beyond this many groups, fine cells fall back to their coarse lists; it bounds the
   // memory (64 bytes a group) of a palette whose entries all crowd together.
   static constexpr std::size_t kMaxGroups = std::size_t(1) << 20;
+  // Coarse lists keep only entries nearest somewhere in the cell up to this palette size.
+  static constexpr std::size_t kExactCoarseUpTo = 64;
 
   std::uint32_t ListFine(std::size_t cell);
   void ListCoarse(std::size_t cell);
   // Puts the candidates among `from` of the cell [low, low + side) on each channel into
-  // scratch_.
-  void List(const Candidate* from, std::size_t count, int lowRed, int lowGreen, int lowBlue,
-            int side);
+  // scratch_; `exact`, only those nearest to some colour of the cell.
+  void List(const Group* from, std::size_t count, int lowRed, int lowGreen, int lowBlue, int side,
+            bool exact);
+  // Appends scratch_ to `to` as groups.
+  void Pack(std::vector<Group>& to) const;
   // scratch_ as a list.
   std::uint32_t Store();
   int Nearest(std::uint32_t list, int red, int green, int blue) const;
 
   std::vector<ColorValue> palette_;
-  bool greyRamp_ = false;  // the palette is the 256 greys (v, v, v), v = 0..255
-  std::vector<Candidate> all_;
+  bool greyRamp_ = false;         // the palette is the 256 greys (v, v, v), v = 0..255
+  std::vector<Group> allGroups_;  // the whole palette
+  // A fine cell's list is drawn from its coarse cell's groups.
   std::vector<std::uint32_t> coarse_;
-  // Each coarse cell's candidates one by one, to draw the fine lists from: start, count.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> coarseCandidates_;
-  std::vector<Candidate> candidates_;
   std::vector<std::uint32_t> fine_;
   std::vector<Group> groups_;
   std::vector<Candidate> scratch_;

@@ -78,6 +78,31 @@ TEST(NearestColorTest, TheGreyRampAgreesWithTheFullSearch) {
   EXPECT_EQ(finder.Find(10, 10, 10), NearestColorBySearch(greys, 10, 10, 10));
 }
 
+// A finder that keeps only the entries nearest somewhere in a cell errs, if at all, at the
+// cell's edges, where the planes halfway between entries leave it. Every colour on the faces
+// of the 8-unit cells (each channel 8k or 8k + 7), against the full search.
+TEST_P(NearestColorTest, AgreesWithTheFullSearchOnEveryCellFace) {
+  const PaletteCase& c = GetParam();
+  std::mt19937 random(unsigned(c.size * 17 + c.step));
+  const auto channel = [&] {
+    return std::uint8_t(std::min(255, int(random() % 256) / c.step * c.step));
+  };
+  std::vector<ColorValue> palette;
+  for (int i = 0; i < c.size; ++i) palette.push_back(MakeColor(channel(), channel(), channel()));
+  NearestColorFinder finder(palette);
+  // A large palette costs a long full search; every other cell along one channel will do.
+  const int blueStep = c.size > 64 ? 16 : 8;
+  for (int r = 0; r < 256; r += 8)
+    for (const int dr : {0, 7})
+      for (int g = 0; g < 256; g += 8)
+        for (const int dg : {0, 7})
+          for (int b = (r / 8 + g / 8) % 2 * 8 % blueStep; b < 256; b += blueStep)
+            for (const int db : {0, 7})
+              ASSERT_EQ(finder.Find(r + dr, g + dg, b + db),
+                        NearestColorBySearch(palette, r + dr, g + dg, b + db))
+                  << "colour " << r + dr << "," << g + dg << "," << b + db;
+}
+
 TEST(NearestColorTest, TiesGoToTheLowestIndex) {
   const std::vector<ColorValue> palette = {MakeColor(10, 0, 0), MakeColor(0, 0, 0),
                                            MakeColor(0, 0, 0), MakeColor(10, 0, 0)};
