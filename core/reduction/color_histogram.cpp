@@ -186,7 +186,72 @@ ColorHistogram PlacedHistogram(const Raster& picture) {
   return histogram;
 }
 
+// PlacedHistogram's pass, then the larger bins folded from the fine bins' integer sums as
+// their means are taken: each fine bin's larger bin is that of its mean, which lies in the
+// fine bin. The fine table of places goes before the fold, so that the larger tables reuse
+// its memory: a peak above the allocator's trimming threshold costs a thousand page faults
+// in every reduction of a process.
+template <int kBits>
+NestedHistograms PlacedNestedHistograms(const Raster& picture, int coarseBits) {
+  constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
+  const auto freshPlaces = [](std::size_t count) {
+    std::unique_ptr<std::uint32_t[], decltype(&std::free)> places(
+        static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))), &std::free);
+    if (!places) throw std::bad_alloc();
+    return places;
+  };
+  auto places = freshPlaces(kBins);
+  const std::unique_ptr<PixelSums[]> bins(new PixelSums[std::min(kBins, picture.PixelCount())]);
+  std::uint32_t usedCount = 0;
+  ForEachPixel(picture, [&](std::uint32_t word) {
+    std::uint32_t& place = places[BinKey<kBits>(word)];
+    if (place == 0) {
+      bins[usedCount] = {0, 0, 0, 0};
+      place = ++usedCount;
+    }
+    AddPixel(bins[place - 1], word);
+  });
+  places.reset();
+
+  NestedHistograms nested{{kBits, {}}, {coarseBits, {}}, {}};
+  nested.fine.colors.resize(usedCount);
+  nested.coarseOf.resize(usedCount);
+  const auto coarsePlaces = freshPlaces(std::size_t(1) << (3 * coarseBits));
+  const std::unique_ptr<PixelSums[]> coarseBins(new PixelSums[usedCount]);
+  const int shift = 3 * (8 - coarseBits);
+  std::uint32_t coarseCount = 0;
+  for (std::size_t i = 0; i < usedCount; ++i) {
+    const PixelSums& bin = bins[i];
+    const HistogramColor mean = MeanOf(bin);
+    nested.fine.colors[i] = mean;
+    const std::uint32_t key =
+        (kSpread.red[std::size_t(mean.red)] | kSpread.green[std::size_t(mean.green)] |
+         kSpread.blue[std::size_t(mean.blue)]) >>
+        shift;
+    std::uint32_t& place = coarsePlaces[key];
+    if (place == 0) {
+      coarseBins[coarseCount] = {0, 0, 0, 0};
+      place = ++coarseCount;
+    }
+    nested.coarseOf[i] = place - 1;
+    PixelSums& coarse = coarseBins[place - 1];
+    coarse.red += bin.red;
+    coarse.green += bin.green;
+    coarse.blue += bin.blue;
+    coarse.count += bin.count;
+  }
+  nested.coarse.colors.resize(coarseCount);
+  for (std::size_t i = 0; i < coarseCount; ++i) nested.coarse.colors[i] = MeanOf(coarseBins[i]);
+  return nested;
+}
+
 }  // namespace
+
+NestedHistograms BuildNestedHistograms(const Raster& picture, int fineBits, int coarseBits) {
+  if (fineBits == 6) return PlacedNestedHistograms<6>(picture, coarseBits);
+  if (fineBits == 7) return PlacedNestedHistograms<7>(picture, coarseBits);
+  return PlacedNestedHistograms<5>(picture, coarseBits);
+}
 
 std::optional<std::vector<ColorValue>> DistinctColors(const Raster& picture, int limit) {
   // Four times the largest limit keeps probe chains short; a slot holds the colour + 1 so

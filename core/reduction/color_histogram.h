@@ -35,6 +35,19 @@ ColorHistogram BuildHistogram(const Raster& picture, int bits);
 // `histogram` in the larger bins of `bits` bits a channel (fewer than its own): each colour
 // goes to the bin of its mean, which lies in the bin it came from. When `binOf` is given it
 // receives each colour's place among the larger bins.
+// A picture's histogram in fine bins and in the larger bins of fewer bits, from one pass
+// over its pixels; `coarseOf` holds each fine colour's place among the larger bins.
+struct NestedHistograms {
+  ColorHistogram fine;
+  ColorHistogram coarse;
+  std::vector<std::uint32_t> coarseOf;
+};
+
+// The histograms of `picture` at `fineBits` (5..7) and `coarseBits` (fewer) bits a channel.
+// The same bins, order and counts as BuildHistogram followed by CoarserHistogram; the coarse
+// means come from the pixels' sums, so they may differ from those in their last bits.
+NestedHistograms BuildNestedHistograms(const Raster& picture, int fineBits, int coarseBits);
+
 ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits,
                                 std::vector<std::uint32_t>* binOf = nullptr);
 

@@ -75,8 +75,9 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
   if (std::optional<std::vector<ColorValue>> exact = DistinctColors(source, limit)) {
     runs.movable = std::move(*exact);
   } else {
-    ColorHistogram histogram = BuildHistogram(source, HistogramBitsFor(limit, dithered));
+    const int bits = HistogramBitsFor(limit, dithered);
     if (dithered) {
+      ColorHistogram histogram = BuildHistogram(source, bits);
       // Dithering mixes entries; k-means would pull many inward toward the crowded colours
       // and away from the ends the mixtures must reach (blurred error, tuning photographs:
       // at or below ImageMagick's on 40 of 42 rows with Floyd-Steinberg, 31 with k-means).
@@ -101,9 +102,13 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
       for (std::uint16_t& owner : owners) owner = std::uint16_t(owner + runs.front.size());
     };
     const int coarseBits = CoarseRefineBitsFor(limit);
-    if (histogram.bits > coarseBits) {
-      std::vector<std::uint32_t> coarseOf;
-      const ColorHistogram coarse = CoarserHistogram(histogram, coarseBits, &coarseOf);
+    if (bits > coarseBits) {
+      // Both histograms from one pass: folding the fine one afterwards cost another walk
+      // over its colours and the coarse table's cache misses (3-4 ms at 256 colours).
+      const NestedHistograms nested = BuildNestedHistograms(source, bits, coarseBits);
+      const ColorHistogram& histogram = nested.fine;
+      const ColorHistogram& coarse = nested.coarse;
+      const std::vector<std::uint32_t>& coarseOf = nested.coarseOf;
       startFromLeaves(coarse);
       RefinePalette(coarse, runs, limit, kRefinePasses, &owners);
       std::vector<std::uint16_t> fineOwners;
@@ -113,6 +118,7 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
       }
       RefinePalette(histogram, runs, limit, kFineRefinePasses, &fineOwners);
     } else {
+      const ColorHistogram histogram = BuildHistogram(source, bits);
       startFromLeaves(histogram);
       RefinePalette(histogram, runs, limit, kRefinePasses, &owners);
     }

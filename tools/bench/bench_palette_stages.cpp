@@ -1,11 +1,13 @@
 // The stages of the undithered optimised palette, one by one, on each prepared photograph at
-// 32 and 256 colours: the histogram, its coarser bins, the octree, the k-means rounds on the
+// 32 and 256 colours: the histogram, its coarser bins (folded afterwards, or both from one pass
+// as the reduction builds them), the octree, the k-means rounds on the
 // coarse bins and on the fine ones, and mapping every pixel to the palette. Each stage starts
 // from the results of the stages before it, made once outside the timing, in the order the
 // reduction runs them.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/codecs/picture_codecs.h"
@@ -34,8 +36,10 @@ struct StageInputs {
 
 StageInputs Prepare(const Raster& picture, const StagePlan& plan) {
   StageInputs in;
-  in.histogram = BuildHistogram(picture, plan.bits);
-  in.coarse = CoarserHistogram(in.histogram, plan.coarseBits, &in.coarseOf);
+  NestedHistograms nested = BuildNestedHistograms(picture, plan.bits, plan.coarseBits);
+  in.histogram = std::move(nested.fine);
+  in.coarse = std::move(nested.coarse);
+  in.coarseOf = std::move(nested.coarseOf);
   in.octree.movable = OctreePalette(in.coarse, plan.colors, &in.leaves);
   in.afterCoarse = in.octree;
   std::vector<std::uint16_t> owners = in.leaves;
@@ -66,6 +70,10 @@ void Register(const std::string& name, const Raster& picture, const StagePlan pl
     std::vector<std::uint32_t> coarseOf;
     ColorHistogram h = CoarserHistogram(in.histogram, plan.coarseBits, &coarseOf);
     benchmark::DoNotOptimize(h.colors.data());
+  });
+  add("nested", [&picture, plan] {
+    NestedHistograms h = BuildNestedHistograms(picture, plan.bits, plan.coarseBits);
+    benchmark::DoNotOptimize(h.coarse.colors.data());
   });
   add("octree", [&in, plan] {
     std::vector<std::uint16_t> leaves;

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "core/reduction/reduction_pictures.h"
 
@@ -78,6 +80,44 @@ TEST(ColorHistogramTest, CoarserBinsSumTheirColoursByCount) {
     }
   }
   EXPECT_EQ(pixels, 4u);
+}
+
+// One pass gives what the fine histogram and its fold into larger bins give: the same bins in
+// the same order, counts, place of each fine colour, and means within rounding.
+TEST(ColorHistogramTest, NestedHistogramsMatchTheFineOneAndItsFold) {
+  Raster picture = test::RichPicture(41, 29, 11);
+  // Colours either side of a larger bin's edge, and one at the top of every channel.
+  for (int x = 0; x < 41; ++x)
+    picture.Set(x, 3, MakeColor(std::uint8_t(126 + x % 4), std::uint8_t(60 + x % 9), 255));
+  picture.Set(40, 28, MakeColor(255, 255, 255));
+  for (const auto& [fineBits, coarseBits] : {std::pair{7, 6}, std::pair{6, 5}, std::pair{7, 5}}) {
+    SCOPED_TRACE(testing::Message() << fineBits << " over " << coarseBits);
+    const ColorHistogram fine = BuildHistogram(picture, fineBits);
+    std::vector<std::uint32_t> coarseOf;
+    const ColorHistogram coarse = CoarserHistogram(fine, coarseBits, &coarseOf);
+    const NestedHistograms nested = BuildNestedHistograms(picture, fineBits, coarseBits);
+    EXPECT_EQ(nested.fine.bits, fineBits);
+    EXPECT_EQ(nested.coarse.bits, coarseBits);
+    EXPECT_EQ(nested.coarseOf, coarseOf);
+    ASSERT_EQ(nested.fine.colors.size(), fine.colors.size());
+    for (std::size_t i = 0; i < fine.colors.size(); ++i) {
+      EXPECT_EQ(nested.fine.colors[i].count, fine.colors[i].count);
+      EXPECT_EQ(nested.fine.colors[i].red, fine.colors[i].red);
+      EXPECT_EQ(nested.fine.colors[i].green, fine.colors[i].green);
+      EXPECT_EQ(nested.fine.colors[i].blue, fine.colors[i].blue);
+    }
+    ASSERT_EQ(nested.coarse.colors.size(), coarse.colors.size());
+    std::uint32_t pixels = 0;
+    for (std::size_t i = 0; i < coarse.colors.size(); ++i) {
+      const HistogramColor& got = nested.coarse.colors[i];
+      EXPECT_EQ(got.count, coarse.colors[i].count);
+      EXPECT_NEAR(got.red, coarse.colors[i].red, 1e-3);
+      EXPECT_NEAR(got.green, coarse.colors[i].green, 1e-3);
+      EXPECT_NEAR(got.blue, coarse.colors[i].blue, 1e-3);
+      pixels += got.count;
+    }
+    EXPECT_EQ(pixels, std::uint32_t(picture.PixelCount()));
+  }
 }
 
 }  // namespace
