@@ -604,15 +604,25 @@ case $scenario in
     [ "$(count_in outline-on '#000000' "$grid_area")" -ge $((black500 * 9 / 10)) ] ||
       fail "the outlines did not come back"
 
-    xdotool mousemove --window "$main" $over_cell_a
-    sleep 0.4
-    shot_main read-out-a
-    xdotool mousemove --window "$main" $over_cell_b
-    sleep 0.4
-    shot_main read-out-b
-    xdotool mousemove --window "$main" $tool_bar_gap
-    sleep 0.4
-    shot_main read-out-blank
+    read_out_sum() { convert "$work/$1.png" -crop 90x16+2+982 rgb:- | md5sum; }
+    # Moves the pointer to $3 $4 and keeps screenshot $1 once the read-out has changed from
+    # screenshot $2's (or, with no $2, once it shows digits); a loaded machine repaints late.
+    point_and_shoot() {
+      local name=$1 before=$2
+      xdotool mousemove --window "$main" "$3" "$4"
+      for _ in $(seq 30); do
+        sleep 0.2
+        shot_main "$name"
+        if [ -z "$before" ]; then [ "$(read_out_ink "$name")" -ge 10 ] && return; fi
+        if [ -n "$before" ]; then [ "$(read_out_sum "$name")" != "$(read_out_sum "$before")" ] && return; fi
+      done
+    }
+    # shellcheck disable=SC2086
+    point_and_shoot read-out-a "" $over_cell_a
+    # shellcheck disable=SC2086
+    point_and_shoot read-out-b read-out-a $over_cell_b
+    # shellcheck disable=SC2086
+    point_and_shoot read-out-blank read-out-b $tool_bar_gap
     ink_a=$(read_out_ink read-out-a) ink_b=$(read_out_ink read-out-b) ink_blank=$(read_out_ink read-out-blank)
     echo "read-out ink: $ink_a over one cell, $ink_b over another, $ink_blank off the grid"
     [ "$ink_a" -ge 10 ] && [ "$ink_b" -ge 10 ] || fail "no column and row in the status bar"
