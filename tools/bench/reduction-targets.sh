@@ -2,14 +2,14 @@
 # The in-process targets of the colour reduction on every photograph of photo-set.sh, one
 # core: 32 colours in 15 ms without dithering and 30 ms with Floyd-Steinberg, 256 colours in
 # 40 ms without dithering and 60 ms with Jarvis-Judice-Ninke. Beside each warm time (the
-# fastest of the benchmark's repetitions) stands the same reduction in a fresh process (the
-# fastest `reduction_ms` of several runs of kanvista-chart reduce: on a shared machine, as for
-# the warm time, the least disturbed figure), and cold over warm, which should stay at most
-# 1.3.
+# fastest of several benchmark runs) stands the same reduction in a fresh process (the fastest
+# `reduction_ms` of as many runs of kanvista-chart reduce, taking turns with the benchmark:
+# on a shared machine, as for the warm time, the least disturbed figure), and cold over warm,
+# which should stay at most 1.3.
 #
 # Prints one row a picture and choice, tuning and held-out parts marked, then how many rows of
 # each part meet each goal. Environment: CORE (the core to run on, the last one), REPEATS
-# (fresh processes a case, 5), PHOTOS (names to run, all by default).
+# (benchmark runs and fresh processes a case, 5), PHOTOS (names to run, all by default).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=photo-set.sh
@@ -29,15 +29,6 @@ rm -rf "$work"
 mkdir -p "$work"
 
 mapfile -t names < <(photo_names)
-filter="ReduceOne/($(IFS='|'; echo "${names[*]}"))/"
-
-# Warm: name,ms of the fastest repetition.
-KANVISTA_BENCH_DATA="$data" taskset -c "$core" "$build/tools/bench/bench_reduction" \
-  --benchmark_filter="$filter" --benchmark_min_time=0.3 --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-  awk -F, '$1 ~ /_min"?$/ { gsub(/"/, "", $1); sub(/_min$/, "", $1); print $1, $3 }' \
-    >"$work/warm.txt"
-
 # choice label, command-line indexes (colors dither), target ms.
 choices=("32-none 2 6 15" "32-fs 2 0 30" "256-none 5 6 40" "256-jjn 5 3 60")
 printf '%-8s %-13s %-9s %8s %8s %7s %6s %5s\n' part picture choice warm_ms cold_ms target \
@@ -47,14 +38,21 @@ for name in "${names[@]}"; do
   for choice in "${choices[@]}"; do
     read -r label colors dither target <<<"$choice"
     count=$((8 << colors))
-    warm=$(awk -v n="ReduceOne/$name/palette:6/colors:$count/dither:$dither" \
-      '$1 == n { print $2 }' "$work/warm.txt")
+    case_name="ReduceOne/$name/palette:6/colors:$count/dither:$dither"
+    # Warm and cold runs take turns, so that a core that slows for a while (a shared virtual
+    # machine) slows both alike.
+    : >"$work/warm.txt"
     : >"$work/cold.txt"
     for ((i = 0; i < repeats; ++i)); do
+      KANVISTA_BENCH_DATA="$data" taskset -c "$core" "$build/tools/bench/bench_reduction" \
+        --benchmark_filter="^$case_name\$" --benchmark_min_time=0.2 \
+        --benchmark_format=csv 2>/dev/null |
+        awk -F, -v n="$case_name" '{ gsub(/"/, "", $1) } $1 == n { print $3 }' >>"$work/warm.txt"
       taskset -c "$core" "$build/app/kanvista-chart" reduce "$data/$name.bmp" --palette 6 \
         --colors "$colors" --dither "$dither" -o "$work/out.bmp" |
         awk '/^reduction_ms/ { print $2 }' >>"$work/cold.txt"
     done
+    warm=$(sort -n "$work/warm.txt" | head -n1)
     cold=$(sort -n "$work/cold.txt" | head -n1)
     awk -v part="$part" -v name="$name" -v label="$label" -v warm="${warm:-0}" -v cold="$cold" \
       -v target="$target" 'BEGIN {
