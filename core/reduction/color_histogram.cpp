@@ -158,31 +158,47 @@ HistogramColor MeanOf(const PixelSums& bin) {
   return {float(bin.red / n), float(bin.green / n), float(bin.blue / n), bin.count};
 }
 
-// The array holds a 32-bit place a bin (1 MiB at six bits, 8 MiB at seven, of fresh zero
-// pages from calloc, only the touched ones mapped) and the sums are kept in the order the
-// bins first fill: at seven bits 2^21 bins of sums would be 32 MiB, and at six a table of
-// sums touched four times the pages. One look-up a pixel, where a hashed table probed and
-// grew.
+// A table of `count` places, all 0, of fresh zero pages from calloc: only the touched ones
+// are mapped.
+using PlaceTable = std::unique_ptr<std::uint32_t[], decltype(&std::free)>;
+PlaceTable FreshPlaces(std::size_t count) {
+  PlaceTable places(static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))),
+                    &std::free);
+  if (!places) throw std::bad_alloc();
+  return places;
+}
+
+// The place table holds a 32-bit place a bin (1 MiB at six bits, 8 MiB at seven) and the
+// sums are kept in the order the bins first fill: at seven bits 2^21 bins of sums would be
+// 32 MiB, and at six a table of sums touched four times the pages. One look-up a pixel,
+// where a hashed table probed and grew.
+template <int kBits>
+struct PlacedBins {
+  static constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
+  PlaceTable places;
+  std::unique_ptr<PixelSums[]> bins;
+  std::uint32_t usedCount = 0;
+
+  explicit PlacedBins(const Raster& picture)
+      : places(FreshPlaces(kBins)), bins(new PixelSums[std::min(kBins, picture.PixelCount())]) {
+    // A place holds the bin's position + 1, so that 0 marks it unused.
+    ForEachPixel(picture, [&](std::uint32_t word) {
+      std::uint32_t& place = places[BinKey<kBits>(word)];
+      if (place == 0) {
+        bins[usedCount] = {0, 0, 0, 0};
+        place = ++usedCount;
+      }
+      AddPixel(bins[place - 1], word);
+    });
+  }
+};
+
 template <int kBits>
 ColorHistogram PlacedHistogram(const Raster& picture) {
-  constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
-  // A place holds the bin's position + 1, so that 0 marks it unused.
-  const std::unique_ptr<std::uint32_t[], decltype(&std::free)> places(
-      static_cast<std::uint32_t*>(std::calloc(kBins, sizeof(std::uint32_t))), &std::free);
-  if (!places) throw std::bad_alloc();
-  const std::unique_ptr<PixelSums[]> bins(new PixelSums[std::min(kBins, picture.PixelCount())]);
-  std::uint32_t usedCount = 0;
-  ForEachPixel(picture, [&](std::uint32_t word) {
-    std::uint32_t& place = places[BinKey<kBits>(word)];
-    if (place == 0) {
-      bins[usedCount] = {0, 0, 0, 0};
-      place = ++usedCount;
-    }
-    AddPixel(bins[place - 1], word);
-  });
+  const PlacedBins<kBits> placed(picture);
   ColorHistogram histogram{kBits, {}};
-  histogram.colors.resize(usedCount);
-  for (std::size_t i = 0; i < usedCount; ++i) histogram.colors[i] = MeanOf(bins[i]);
+  histogram.colors.resize(placed.usedCount);
+  for (std::size_t i = 0; i < placed.usedCount; ++i) histogram.colors[i] = MeanOf(placed.bins[i]);
   return histogram;
 }
 
@@ -193,30 +209,14 @@ ColorHistogram PlacedHistogram(const Raster& picture) {
 // in every reduction of a process.
 template <int kBits>
 NestedHistograms PlacedNestedHistograms(const Raster& picture, int coarseBits) {
-  constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
-  const auto freshPlaces = [](std::size_t count) {
-    std::unique_ptr<std::uint32_t[], decltype(&std::free)> places(
-        static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))), &std::free);
-    if (!places) throw std::bad_alloc();
-    return places;
-  };
-  auto places = freshPlaces(kBins);
-  const std::unique_ptr<PixelSums[]> bins(new PixelSums[std::min(kBins, picture.PixelCount())]);
-  std::uint32_t usedCount = 0;
-  ForEachPixel(picture, [&](std::uint32_t word) {
-    std::uint32_t& place = places[BinKey<kBits>(word)];
-    if (place == 0) {
-      bins[usedCount] = {0, 0, 0, 0};
-      place = ++usedCount;
-    }
-    AddPixel(bins[place - 1], word);
-  });
-  places.reset();
-
+  PlacedBins<kBits> placed(picture);
+  placed.places.reset();
+  const std::uint32_t usedCount = placed.usedCount;
+  const PixelSums* bins = placed.bins.get();
   NestedHistograms nested{{kBits, {}}, {coarseBits, {}}, {}};
   nested.fine.colors.resize(usedCount);
   nested.coarseOf.resize(usedCount);
-  const auto coarsePlaces = freshPlaces(std::size_t(1) << (3 * coarseBits));
+  const PlaceTable coarsePlaces = FreshPlaces(std::size_t(1) << (3 * coarseBits));
   const std::unique_ptr<PixelSums[]> coarseBins(new PixelSums[usedCount]);
   const int shift = 3 * (8 - coarseBits);
   std::uint32_t coarseCount = 0;
@@ -314,10 +314,7 @@ ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits,
   std::vector<Bin> bins;
   // key -> slot + 1, filled as keys first appear; fresh zero pages, in octree order as the
   // histogram's own tables, so that only the pages of the colours in use are touched.
-  const std::unique_ptr<std::uint32_t[], decltype(&std::free)> slotOfKey(
-      static_cast<std::uint32_t*>(std::calloc(std::size_t(1) << (3 * bits), sizeof(std::uint32_t))),
-      &std::free);
-  if (!slotOfKey) throw std::bad_alloc();
+  const PlaceTable slotOfKey = FreshPlaces(std::size_t(1) << (3 * bits));
   bins.reserve(histogram.colors.size());
   if (binOf) binOf->resize(histogram.colors.size());
   for (std::size_t i = 0; i < histogram.colors.size(); ++i) {
