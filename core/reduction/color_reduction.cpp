@@ -257,11 +257,21 @@ int CountColors(const Raster& picture) {
 namespace kanvista {
 
 int CountColorsUsed(const IndexedPicture& picture) {
-  // A byte an index, not a packed bit: a pixel is then one plain store.
+  // A byte an index, not a packed bit: a pixel is then one plain store. Most reductions use
+  // every entry within the first rows, and the rest need not be read once all have shown.
   std::array<bool, 256> used{};
-  for (const std::uint8_t index : picture.indexes) used[index] = true;
+  const std::size_t entries = std::min(picture.palette.size(), used.size());
+  constexpr std::size_t kStretch = 4096;
+  const std::uint8_t* const indexes = picture.indexes.data();
+  const std::size_t count = picture.indexes.size();
+  std::size_t seen = 0;
+  for (std::size_t start = 0; start < count && seen < entries; start += kStretch) {
+    const std::size_t end = std::min(count, start + kStretch);
+    for (std::size_t i = start; i < end; ++i) used[indexes[i]] = true;
+    seen = std::size_t(std::count(used.begin(), used.begin() + std::ptrdiff_t(entries), true));
+  }
   std::vector<ColorValue> colors;
-  for (std::size_t i = 0; i < std::min(picture.palette.size(), used.size()); ++i)
+  for (std::size_t i = 0; i < entries; ++i)
     if (used[i]) colors.push_back(picture.palette[i]);
   std::sort(colors.begin(), colors.end());
   return int(std::unique(colors.begin(), colors.end()) - colors.begin());

@@ -278,5 +278,21 @@ TEST(ReductionOptionsTest, AColourCountOutsideOneTo256IsRefused) {
   EXPECT_EQ(CountColorsUsed(result), 2);
 }
 
+// The count stops reading once every entry has shown; an entry first used by the very last
+// pixel, one never used and one repeating another's colour must still count right.
+TEST(CountColorsUsedTest, CountsEveryEntryUpToTheLastPixelAndEachColourOnce) {
+  IndexedPicture picture;
+  picture.width = 3000;
+  picture.height = 3;
+  picture.palette = {kWhite, MakeColor(1, 2, 3), MakeColor(9, 9, 9), kWhite};
+  picture.indexes.assign(9000, 0);
+  for (std::size_t i = 0; i < picture.indexes.size(); i += 7) picture.indexes[i] = 3;
+  EXPECT_EQ(CountColorsUsed(picture), 1);  // entries 0 and 3 are the same white
+  picture.indexes.back() = 1;
+  EXPECT_EQ(CountColorsUsed(picture), 2);  // entry 2 never shows
+  picture.indexes[8998] = 2;
+  EXPECT_EQ(CountColorsUsed(picture), 3);
+}
+
 }  // namespace
 }  // namespace kanvista
