@@ -94,11 +94,26 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0
 # The reduction dialog shows two 800-pixel pictures side by side.
 screen=1280x1024
 [ "$scenario" = reduce_dialog ] && screen=1720x1024
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
+# Other developers' X servers come and go on this machine: a server that lost its display to
+# one of them is let go and another started.
+for _ in 1 2 3; do
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+  if [ -s "$work/display" ]; then
+    DISPLAY=:$(head -n1 "$work/display")
+    export DISPLAY
+    for _ in $(seq 40); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+    # Ours, and not a server of someone else's that kept the number.
+    xdotool getdisplaygeometry >/dev/null 2>&1 && kill -0 "$xvfb" 2>/dev/null && break
+  fi
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=""
+done
+[ -n "$xvfb" ] || fail "Xvfb did not start"
+pids+=("$xvfb")
 
 # Visible windows of a process with the exact title; nothing when there are none.
 windows_of() { xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null || true; }
