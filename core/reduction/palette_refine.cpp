@@ -299,20 +299,25 @@ class KMeans {
     return farthest >= kSettled * kSettled;
   }
 
-  // The nearest of a neighbourhood to (red, green, blue) as a key: the squared distance and
+  // The keys of group `g` of a neighbourhood to (red, green, blue): the squared distance and
   // the index in one word. A non-negative float orders like its bits, whose lowest nine give
   // way to the index.
+  static Int4 GroupKeys(const Neighbourhood& n, std::size_t g, float red, float green, float blue) {
+    const Float4 dr = red - n.red[g], dg = green - n.green[g], db = blue - n.blue[g];
+    const Float4 d = dr * dr + dg * dg + db * db;
+    Int4 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return (bits & ~0x1FF) | n.index[g];
+  }
+
+  // The nearest of a neighbourhood to (red, green, blue) as a key.
   static std::int32_t NearestKey(const Neighbourhood& n, float red, float green, float blue) {
 #if defined(__SSE__)
     // The keys are non-negative floats still (the exponent is untouched), so one float
     // minimum orders them as integers would, where SSE2 has no integer one.
     __m128 best = _mm_set1_ps(std::numeric_limits<float>::infinity());
     for (std::size_t g = 0; g < kGroups; ++g) {
-      const Float4 dr = red - n.red[g], dg = green - n.green[g], db = blue - n.blue[g];
-      const Float4 d = dr * dr + dg * dg + db * db;
-      Int4 bits;
-      std::memcpy(&bits, &d, sizeof bits);
-      const Int4 key = (bits & ~0x1FF) | n.index[g];
+      const Int4 key = GroupKeys(n, g, red, green, blue);
       __m128 keyed;
       std::memcpy(&keyed, &key, sizeof keyed);
       best = _mm_min_ps(best, keyed);
@@ -323,11 +328,7 @@ class KMeans {
 #else
     Int4 best = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
     for (std::size_t g = 0; g < kGroups; ++g) {
-      const Float4 dr = red - n.red[g], dg = green - n.green[g], db = blue - n.blue[g];
-      const Float4 d = dr * dr + dg * dg + db * db;
-      Int4 bits;
-      std::memcpy(&bits, &d, sizeof bits);
-      const Int4 key = (bits & ~0x1FF) | n.index[g];
+      const Int4 key = GroupKeys(n, g, red, green, blue);
       best = best < key ? best : key;
     }
     return std::min(std::min(best[0], best[1]), std::min(best[2], best[3]));

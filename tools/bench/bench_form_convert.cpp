@@ -7,6 +7,7 @@
 // (the dialog on one core); FormConvertAtHand/ to one reduced before, as the choice one step
 // away usually is on screen: the dialog's own part alone.
 #include <benchmark/benchmark.h>
+#include <optional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,8 +17,8 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "bench_photos.h"
 #include "core/base/messenger.h"
-#include "core/codecs/picture_codecs.h"
 #include "dialogs/form_convert.h"
 
 namespace kanvista {
@@ -119,12 +120,8 @@ int main(int argc, char** argv) {
   QApplication app(qtArgc, argv);
   std::vector<Raster> pictures;
   for (const auto& path : bench::DataFiles(".bmp")) {
-    const std::string bytes = bench::ReadBytes(path);
-    DecodedPicture decoded;
-    if (DecodeBmp({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 800,
-                  decoded) == DecodeStatus::Ok &&
-        decoded.raster.height >= 600)
-      pictures.push_back(MiddleRows(decoded.raster, 600));
+    const std::optional<Raster> picture = bench::DecodedPhotograph(path);
+    if (picture && picture->height >= 600) pictures.push_back(MiddleRows(*picture, 600));
   }
   SilentMessenger messenger;
   TFormConvert dialog(messenger);

@@ -5,17 +5,18 @@
 // from the results of the stages before it, made once outside the timing, in the order the
 // reduction runs them.
 #include <benchmark/benchmark.h>
+#include <optional>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/codecs/picture_codecs.h"
 #include "core/reduction/color_histogram.h"
 #include "core/reduction/nearest_color.h"
 #include "core/reduction/octree_quantizer.h"
 #include "core/reduction/palette_refine.h"
 #include "tools/bench/bench_data.h"
+#include "tools/bench/bench_photos.h"
 
 namespace kanvista {
 namespace {
@@ -109,11 +110,8 @@ int main(int argc, char** argv) {
   std::vector<Raster> pictures;
   std::vector<std::string> names;
   for (const auto& path : bench::DataFiles(".bmp")) {
-    const std::string bytes = bench::ReadBytes(path);
-    DecodedPicture decoded;
-    if (DecodeBmp({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 800,
-                  decoded) == DecodeStatus::Ok) {
-      pictures.push_back(std::move(decoded.raster));
+    if (std::optional<Raster> picture = bench::DecodedPhotograph(path)) {
+      pictures.push_back(std::move(*picture));
       names.push_back(path.stem().string());
     }
   }

@@ -4,13 +4,14 @@
 // and 60 ms with Jarvis-Judice-Ninke; each of those is run on every photograph by name. Every
 // choice of the reduction dialog is also run on the photographs one after the other.
 #include <benchmark/benchmark.h>
+#include <optional>
 
 #include <string>
 #include <vector>
 
-#include "core/codecs/picture_codecs.h"
 #include "core/reduction/color_reduction.h"
 #include "tools/bench/bench_data.h"
+#include "tools/bench/bench_photos.h"
 
 namespace kanvista {
 namespace {
@@ -67,11 +68,8 @@ int main(int argc, char** argv) {
   std::vector<Raster> pictures;
   std::vector<std::string> names;
   for (const auto& path : bench::DataFiles(".bmp")) {
-    const std::string bytes = bench::ReadBytes(path);
-    DecodedPicture decoded;
-    if (DecodeBmp({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 800,
-                  decoded) == DecodeStatus::Ok) {
-      pictures.push_back(std::move(decoded.raster));
+    if (std::optional<Raster> picture = bench::DecodedPhotograph(path)) {
+      pictures.push_back(std::move(*picture));
       names.push_back(path.stem().string());
     }
   }

@@ -8,14 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/codecs/picture_codecs.h"
 #include "core/reduction/color_reduction.h"
 #include "tools/bench/bench_data.h"
+#include "tools/bench/bench_photos.h"
 
 namespace kanvista {
 namespace {
@@ -78,12 +79,9 @@ int main(int argc, char** argv) {
   }
   std::map<std::string, std::map<int, double>> sums;
   for (const auto& path : bench::DataFiles(".bmp")) {
-    const std::string bytes = bench::ReadBytes(path);
-    DecodedPicture decoded;
-    if (DecodeBmp({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 800,
-                  decoded) != DecodeStatus::Ok)
-      continue;
-    const Raster& source = decoded.raster;
+    const std::optional<Raster> decoded = bench::DecodedPhotograph(path);
+    if (!decoded) continue;
+    const Raster& source = *decoded;
     std::vector<Lab> sourceLab(source.PixelCount());
     for (std::size_t i = 0; i < source.PixelCount(); ++i)
       sourceLab[i] = LabOf(source.rgb[3 * i], source.rgb[3 * i + 1], source.rgb[3 * i + 2]);

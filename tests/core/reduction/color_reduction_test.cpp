@@ -169,6 +169,17 @@ Raster ClusteredPicture(const std::vector<ColorValue>& centres) {
   return picture;
 }
 
+// The squared distance from `color` to the nearest entry of `palette`.
+int NearestSquaredDistance(const std::vector<ColorValue>& palette, ColorValue color) {
+  int nearest = INT32_MAX;
+  for (const ColorValue entry : palette) {
+    const int dr = RedOf(entry) - RedOf(color), dg = GreenOf(entry) - GreenOf(color),
+              db = BlueOf(entry) - BlueOf(color);
+    nearest = std::min(nearest, dr * dr + dg * dg + db * db);
+  }
+  return nearest;
+}
+
 TEST(OptimisedPaletteTest, FindsWellSeparatedClusters) {
   // Each cluster gets an entry near its centre.
   const std::vector<ColorValue> centres = {MakeColor(30, 30, 30),   MakeColor(220, 30, 30),
@@ -176,15 +187,8 @@ TEST(OptimisedPaletteTest, FindsWellSeparatedClusters) {
                                            MakeColor(220, 220, 30), MakeColor(220, 30, 220),
                                            MakeColor(30, 220, 220), MakeColor(200, 200, 200)};
   const std::vector<ColorValue> palette = Reduce(ClusteredPicture(centres), {6, 0, 6}).palette;
-  for (const ColorValue centre : centres) {
-    int nearest = INT32_MAX;
-    for (const ColorValue entry : palette) {
-      const int dr = RedOf(entry) - RedOf(centre), dg = GreenOf(entry) - GreenOf(centre),
-                db = BlueOf(entry) - BlueOf(centre);
-      nearest = std::min(nearest, dr * dr + dg * dg + db * db);
-    }
-    EXPECT_LE(nearest, 3 * 3 * 3) << ColorToHex(centre);
-  }
+  for (const ColorValue centre : centres)
+    EXPECT_LE(NearestSquaredDistance(palette, centre), 3 * 3 * 3) << ColorToHex(centre);
 }
 
 TEST(OptimisedPaletteTest, FewDitheredEntriesStandAtTheCentresOfTheirColours) {
@@ -198,15 +202,9 @@ TEST(OptimisedPaletteTest, FewDitheredEntriesStandAtTheCentresOfTheirColours) {
   for (int dither = 0; dither < kNoDitherChoice; ++dither) {
     const std::vector<ColorValue> palette = Reduce(picture, {6, 0, dither}).palette;
     ASSERT_EQ(palette.size(), 8u);
-    for (const ColorValue centre : centres) {
-      int nearest = INT32_MAX;
-      for (const ColorValue entry : palette) {
-        const int dr = RedOf(entry) - RedOf(centre), dg = GreenOf(entry) - GreenOf(centre),
-                  db = BlueOf(entry) - BlueOf(centre);
-        nearest = std::min(nearest, dr * dr + dg * dg + db * db);
-      }
-      EXPECT_LE(nearest, 3 * 3 * 3) << ColorToHex(centre) << " dither " << dither;
-    }
+    for (const ColorValue centre : centres)
+      EXPECT_LE(NearestSquaredDistance(palette, centre), 3 * 3 * 3)
+          << ColorToHex(centre) << " dither " << dither;
   }
 }
 
