@@ -36,6 +36,7 @@
 #include "dialogs/window_placement.h"
 #include "gui/busy_cursor.h"
 #include "gui/qt_text_measurer.h"
+#include "gui/save_dialog.h"
 #include "gui/skinned_button.h"
 #include "gui/status_panels.h"
 #include "print/form_print.h"
@@ -430,18 +431,10 @@ std::optional<std::string> TForm1::ChoosePictureToOpen() {
 }
 
 std::optional<std::string> TForm1::ChoosePictureToSave() {
-  // Made afresh each time and gone before the picture is written: a kept dialog's name
-  // completer watches the folder and pops its list up over the window once the new file
-  // shows up there, and that list takes the user's next click.
+  // Made afresh each time and gone before the picture is written.
   QFileDialog dialog(this, QStringLiteral("Сохранение рисунка"));
-  dialog.setObjectName(QStringLiteral("SavePictureDialog3"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setOption(QFileDialog::HideNameFilterDetails);
-  // The program asks its own overwrite question.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("bmp"));
-  dialog.setNameFilters(NameFilters(QString::fromUtf8(kSavePictureFilter)));
+  SetUpPictureSaveDialog(dialog, "SavePictureDialog3",
+                         NameFilters(QString::fromUtf8(kSavePictureFilter)));
   dialog.setDirectory(FolderOf(saveDialogFileName));
   if (RunFileDialog(&dialog) != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();

@@ -10,6 +10,7 @@
 #include "core/base/messenger.h"
 #include "core/render/cell_geometry.h"
 #include "gui/busy_cursor.h"
+#include "gui/save_dialog.h"
 #include "gui/skinned_button.h"
 #include "views/chart_export.h"
 #include "views/grid_view.h"
@@ -172,18 +173,9 @@ void GridPane::ApplyLayout(const MainWindowLayout& main) {
 
 QString GridPane::ChooseExportFile() {
   if (chooseExportFile_) return chooseExportFile_();
-  // Made afresh each time and gone before the chart is written: a kept dialog's name
-  // completer watches the folder and pops its list up over the main window once the new
-  // file shows up there, and that list takes the user's next click.
+  // Made afresh each time and gone before the chart is written.
   QFileDialog dialog(window(), QStringLiteral("Экспорт рисунка"));
-  dialog.setObjectName(QStringLiteral("SavePictureDialog2"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setOption(QFileDialog::HideNameFilterDetails);
-  // The program asks its own overwrite question.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("bmp"));
-  dialog.setNameFilters({QStringLiteral("Bitmaps (*.bmp)")});
+  SetUpPictureSaveDialog(dialog, "SavePictureDialog2", {QStringLiteral("Bitmaps (*.bmp)")});
   const QFileInfo last(exportFileName);
   if (last.isDir()) {
     dialog.setDirectory(exportFileName);

@@ -13,6 +13,7 @@
 #include "core/chart/picture_intake.h"
 #include "core/render/cell_geometry.h"
 #include "gui/busy_cursor.h"
+#include "gui/save_dialog.h"
 #include "gui/skinned_button.h"
 #include "views/form_preview.h"
 #include "views/preview_box.h"
@@ -189,20 +190,11 @@ void PreviewPane::Im19Click() {
 void PreviewPane::Im06Click() {
   im06_->ButtonRelease();
   if (!CheckChartLoaded(session_.Model(), UserMessenger())) return;
-  // Made afresh each time and gone before the file is written: a kept dialog's name
-  // completer watches the folder and pops its list up over the main window once the new
-  // file shows up there, and that list takes the user's next click.
+  // Made afresh each time and gone before the file is written.
   QStringList chosen;
   {
     QFileDialog dialog(this, QStringLiteral("Экспорт рисунка"));
-    dialog.setObjectName(QStringLiteral("SavePictureDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    // The program asks its own overwrite question.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    dialog.setNameFilters({QStringLiteral("Bitmaps (*.bmp *.BMP)")});
+    SetUpPictureSaveDialog(dialog, "SavePictureDialog1", {QStringLiteral("Bitmaps (*.bmp *.BMP)")});
     const int slash = int(saveDialogFileName_.lastIndexOf(QLatin1Char('/')));
     if (slash >= 0) dialog.setDirectory(saveDialogFileName_.left(slash));
     if (dialog.exec() != QDialog::Accepted) return;
