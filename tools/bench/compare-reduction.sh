@@ -27,8 +27,9 @@ core=${CORE:-$(($(nproc) - 1))}
 "$top/tools/dev/install-packages.sh" "${photo_packages[@]}" python3-numpy pngquant util-linux
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKANVISTA_BENCH=ON \
   -DKANVISTA_TESTS=OFF >/dev/null
-cmake --build "$build" -j4 --target kanvista-chart >/dev/null
+cmake --build "$build" -j4 --target kanvista-chart process_time >/dev/null
 chart="$build/app/kanvista-chart"
+process_time="$build/tools/bench/process_time"
 data="$build/data"
 prepare_photos "$data" 2>/dev/null
 work="$build/compare"
@@ -49,14 +50,12 @@ theirs_of() { [ "$1" = none ] && echo none || echo fs; }
 color_index() { case $1 in 8) echo 0 ;; 32) echo 2 ;; 256) echo 5 ;; esac; }
 
 # Appends the wall time in ms of the command, pinned to the core, to the file $1; what the
-# command prints goes to $1.out.
+# command prints goes to $1.out. The timer spawns the command itself: a fork of this shell and
+# a taskset in front of it cost 1.0-1.7 ms a process, the same for every tool.
 timed() {
-  local file=$1 start end
+  local file=$1
   shift
-  start=$EPOCHREALTIME
-  taskset -c "$core" "$@" >>"$file.out" 2>&1
-  end=$EPOCHREALTIME
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }' >>"$file"
+  "$process_time" "$core" "$file" "$@"
 }
 
 for ((round = 1; round <= repeats; ++round)); do
