@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -104,6 +105,28 @@ struct Colors4 {
   Float4 distance;          // CIE76 to the nearest entry
 };
 
+// A squared distance of whole channels (below 2^18) and an entry's index (below 16) in one
+// float: such a distance leaves the lowest five bits of its mantissa clear, and non-negative
+// floats order like their bits, so the least key is the nearest entry of the lowest index.
+constexpr std::int32_t kIndexMask = 15;
+static_assert(kSmallPaletteLimit <= kIndexMask + 1);
+
+Float4 Keyed(Float4 distance, std::int32_t index) {
+  Int4 bits;
+  std::memcpy(&bits, &distance, sizeof bits);
+  bits |= index;
+  std::memcpy(&distance, &bits, sizeof distance);
+  return distance;
+}
+
+Float4 Min(Float4 a, Float4 b) {
+#if defined(__SSE__)
+  return Float4(_mm_min_ps(__m128(a), __m128(b)));
+#else
+  return a < b ? a : b;
+#endif
+}
+
 class PerceivedSearch {
  public:
   explicit PerceivedSearch(const ColorHistogram& histogram) {
@@ -145,7 +168,7 @@ class PerceivedSearch {
   // result when its rounds lower the error below `cost`.
   bool Exchange(std::vector<ColorValue>& palette, double& cost) {
     const std::size_t k = palette.size();
-    Assign(palette);
+    if (palette != assigned_) Assign(palette);
     AssignSecond(palette);
     std::vector<double> loss(k, 0);
     for (const Colors4& group : colors_) {
@@ -226,20 +249,20 @@ class PerceivedSearch {
   // it, their sum weighted by the counts, and the sums of the next median round.
   double Assign(const std::vector<ColorValue>& palette) {
     const std::size_t k = palette.size();
+    assigned_ = palette;
     LoadEntries(palette);
     sums_.assign(k, {});
     Float4 cost{};
     for (Colors4& group : colors_) {
       Float4 best = Float4{} + std::numeric_limits<float>::infinity();
-      Int4 owner{};
       for (std::size_t c = 0; c < k; ++c) {
         const Float4 dr = group.red - rgb_[c].red, dg = group.green - rgb_[c].green,
                      db = group.blue - rgb_[c].blue;
-        const Float4 d = dr * dr + dg * dg + db * db;
-        const Int4 nearer = d < best;
-        best = nearer ? d : best;
-        owner = nearer ? std::int32_t(c) : owner;
+        best = Min(best, Keyed(dr * dr + dg * dg + db * db, std::int32_t(c)));
       }
+      Int4 bits;
+      std::memcpy(&bits, &best, sizeof bits);
+      const Int4 owner = bits & kIndexMask;
       group.owner = owner;
       Float4 l, a, b;
       Gather(owner, l, a, b);
@@ -265,17 +288,18 @@ class PerceivedSearch {
   void AssignSecond(const std::vector<ColorValue>& palette) {
     const std::size_t k = palette.size();
     for (Colors4& group : colors_) {
+      // Farther than any two colours of the cube, and still a key.
+      const Float4 far = Float4{} + float(1 << 20);
       Float4 best = Float4{} + std::numeric_limits<float>::infinity();
-      Int4 second{};
       for (std::size_t c = 0; c < k; ++c) {
         const Float4 dr = group.red - rgb_[c].red, dg = group.green - rgb_[c].green,
                      db = group.blue - rgb_[c].blue;
-        const Float4 d = dr * dr + dg * dg + db * db;
-        const Int4 nearer = (d < best) & (group.owner != std::int32_t(c));
-        best = nearer ? d : best;
-        second = nearer ? std::int32_t(c) : second;
+        const Float4 d = group.owner == std::int32_t(c) ? far : dr * dr + dg * dg + db * db;
+        best = Min(best, Keyed(d, std::int32_t(c)));
       }
-      group.second = second;
+      Int4 bits;
+      std::memcpy(&bits, &best, sizeof bits);
+      group.second = bits & kIndexMask;
     }
   }
 
@@ -295,6 +319,7 @@ class PerceivedSearch {
   }
 
   std::vector<Colors4> colors_;
+  std::vector<ColorValue> assigned_;  // the palette of the last Assign
   struct Entry4 {
     Float4 red, green, blue;
   };
