@@ -13,6 +13,7 @@
 #include "core/reduction/octree_quantizer.h"
 #include "core/reduction/palette_refine.h"
 #include "core/reduction/reduction_palettes.h"
+#include "core/reduction/small_palette.h"
 
 namespace kanvista {
 namespace {
@@ -24,7 +25,11 @@ constexpr int kRefinePasses = 10;
 // Histogram precision: eight-unit bins serve 8 colours and four-unit bins up to 64;
 // larger palettes space their entries closely enough that two-unit bins still lower the
 // error of the nearest colours. Dithering mixes entries anyway and keeps the faster bins.
+// Without dithering, small palettes search on eight-unit bins up to 16 colours: four-unit
+// ones lowered the error of the tuning photographs at 16 colours by 0.13 % in a fifth more
+// time.
 int HistogramBitsFor(int colors, bool dithered) {
+  if (!dithered && colors <= kSmallPaletteLimit) return 5;
   return colors <= 8 ? 5 : colors <= 64 || dithered ? 6 : 7;
 }
 
@@ -121,6 +126,18 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
       const ColorHistogram histogram = BuildHistogram(source, bits);
       startFromLeaves(histogram);
       RefinePalette(histogram, runs, limit, kRefinePasses, &owners);
+      // The error that counts is the perceived one, and k-means' squared RGB distances spend
+      // entries on small far colours: a kite against the sky took four of 8 entries.
+      if (limit <= kSmallPaletteLimit && runs.front.empty() && runs.back.empty()) {
+        if (runs.movable.size() == std::size_t(limit)) {
+          runs.movable = RefineSmallPalette(histogram, std::move(runs.movable));
+        } else {
+          // Colours closer than the bins may leave places that only finer bins fill.
+          const ColorHistogram finer = BuildHistogram(source, bits + 1);
+          RefinePalette(finer, runs, limit, kRefinePasses);
+          runs.movable = RefineSmallPalette(finer, std::move(runs.movable));
+        }
+      }
     }
   }
   return JoinRuns(runs);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "core/reduction/reduction_palettes.h"
 #include "core/reduction/reduction_pictures.h"
+#include "core/reduction/small_palette.h"
 #include "support/case_name.h"
 
 namespace kanvista {
@@ -215,6 +217,140 @@ TEST(OptimisedPaletteTest, ADitheredPaletteOfColoursCloserThanItsBinsIsFull) {
   const Raster picture = PictureOf(reds, 34, 34);
   for (int dither = 0; dither < kNoDitherChoice; ++dither)
     EXPECT_EQ(Reduce(picture, {6, 1, dither}).palette.size(), 16u) << "dither " << dither;
+}
+
+struct FullCase {
+  const char* behaviour;
+  int colors;
+  int reds;  // four units apart: twice as many as eight-unit bins hold
+  friend void PrintTo(const FullCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class SmallFullTest : public testing::TestWithParam<FullCase> {};
+
+TEST_P(SmallFullTest, AnUnditheredPaletteOfColoursCloserThanItsBinsIsFull) {
+  const FullCase& c = GetParam();
+  std::vector<ColorValue> reds;
+  for (int i = 0; i < c.reds; ++i) reds.push_back(MakeColor(std::uint8_t(60 + 4 * i), 0, 0));
+  ReductionOptions options;
+  options.colorCount = c.colors;
+  IndexedPicture result;
+  ASSERT_EQ(ReduceWithOptions(PictureOf(reds, 34, 34), options, result), ReductionStatus::Ok);
+  EXPECT_EQ(result.palette.size(), std::size_t(c.colors));
+  EXPECT_EQ(CountColorsUsed(result), c.colors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, SmallFullTest,
+                         testing::Values(FullCase{"8 of 9 reds", 8, 9},
+                                         FullCase{"16 of 17 reds", 16, 17}),
+                         test::BehaviourName());
+
+TEST(OptimisedPaletteTest, FewUnditheredEntriesServeALargeAreaBeforeTinyFarColours) {
+  // A sky of blues over most of the picture and four spots of far colours, six pixels
+  // each: an entry on the duller spots saves less perceived error than another shade of
+  // the sky.
+  Raster picture(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      picture.Set(x, y,
+                  MakeColor(std::uint8_t(10 + y), std::uint8_t(50 + y), std::uint8_t(110 + y)));
+  const ColorValue spots[] = {MakeColor(210, 200, 20), MakeColor(180, 30, 10),
+                              MakeColor(10, 160, 100), MakeColor(90, 50, 130)};
+  for (int s = 0; s < 4; ++s)
+    for (int i = 0; i < 6; ++i) picture.Set(8 + 12 * s + i, 20, spots[s]);
+  const std::vector<ColorValue> palette = Reduce(picture, {6, 0, 6}).palette;
+  int sky = 0;
+  for (const ColorValue entry : palette)
+    sky +=
+        RedOf(entry) <= 74 && GreenOf(entry) >= 48 && GreenOf(entry) <= 114 && BlueOf(entry) >= 108;
+  EXPECT_GE(sky, 6);  // k-means alone left the sky 4
+}
+
+// CIE76 between sRGB colours (D65 white), as photographs' reductions are judged.
+double PerceivedDistance(ColorValue p, ColorValue q) {
+  const auto lab = [](ColorValue c) {
+    const auto linear = [](int v) {
+      const double u = v / 255.0;
+      return u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(RedOf(c)), g = linear(GreenOf(c)), b = linear(BlueOf(c));
+    const auto f = [](double t) {
+      return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+    };
+    const double fx = f((0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047);
+    const double fy = f(0.2126729 * r + 0.7151522 * g + 0.0721750 * b);
+    const double fz = f((0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883);
+    return std::array<double, 3>{116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+  };
+  const std::array<double, 3> a = lab(p), b = lab(q);
+  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+// Each histogram colour takes its nearest entry by RGB distance, lowest index on ties.
+double PerceivedError(const ColorHistogram& histogram, const std::vector<ColorValue>& palette) {
+  double sum = 0;
+  for (const HistogramColor& c : histogram.colors) {
+    const ColorValue color =
+        MakeColor(std::uint8_t(c.red), std::uint8_t(c.green), std::uint8_t(c.blue));
+    ColorValue nearest = palette[0];
+    for (const ColorValue entry : palette)
+      if (NearestSquaredDistance({entry}, color) < NearestSquaredDistance({nearest}, color))
+        nearest = entry;
+    sum += c.count * PerceivedDistance(color, nearest);
+  }
+  return sum;
+}
+
+struct SmallCase {
+  const char* behaviour;
+  std::vector<HistogramColor> colors;  // whole channels
+  std::vector<ColorValue> start;
+  std::vector<ColorValue> expected;  // entries the result holds, within two units a channel
+  friend void PrintTo(const SmallCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class SmallPaletteTest : public testing::TestWithParam<SmallCase> {};
+
+TEST_P(SmallPaletteTest, LowersThePerceivedErrorAndNeverRaisesIt) {
+  const SmallCase& c = GetParam();
+  ColorHistogram histogram{5, c.colors};
+  const std::vector<ColorValue> result = RefineSmallPalette(histogram, c.start);
+  ASSERT_EQ(result.size(), c.start.size());
+  EXPECT_LE(PerceivedError(histogram, result), PerceivedError(histogram, c.start));
+  for (const ColorValue entry : c.expected)
+    EXPECT_LE(NearestSquaredDistance(result, entry), 3 * 2 * 2) << ColorToHex(entry);
+  EXPECT_EQ(RefineSmallPalette(histogram, c.start), result);
+}
+
+const ColorValue kFar[] = {MakeColor(20, 20, 20), MakeColor(230, 40, 40), MakeColor(40, 200, 60),
+                           MakeColor(50, 60, 220)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, SmallPaletteTest,
+    testing::Values(
+        SmallCase{"a palette of every colour stays",
+                  {{20, 20, 20, 9}, {230, 40, 40, 1}, {40, 200, 60, 3}},
+                  {MakeColor(40, 200, 60), MakeColor(20, 20, 20), MakeColor(230, 40, 40)},
+                  {MakeColor(40, 200, 60), MakeColor(20, 20, 20), MakeColor(230, 40, 40)}},
+        SmallCase{"copies of one entry move to the colours without one",
+                  {{20, 20, 20, 5}, {230, 40, 40, 4}, {40, 200, 60, 3}, {50, 60, 220, 2}},
+                  {kFar[0], kFar[0], kFar[0], kFar[0]},
+                  {kFar[0], kFar[1], kFar[2], kFar[3]}},
+        SmallCase{"one entry goes to the median, not the mean",
+                  {{40, 40, 40, 1}, {120, 120, 120, 5}, {240, 240, 240, 3}},
+                  {MakeColor(151, 151, 151)},
+                  {MakeColor(120, 120, 120)}},
+        SmallCase{"a lone far colour yields its entry to a crowded spread",
+                  {{100, 100, 100, 50}, {140, 140, 140, 50}, {250, 0, 0, 1}},
+                  {MakeColor(120, 120, 120), MakeColor(250, 0, 0)},
+                  {MakeColor(100, 100, 100), MakeColor(140, 140, 140)}}),
+    test::BehaviourName());
+
+TEST(SmallPaletteTest, LeavesAnEmptyOrLargePaletteAsItIs) {
+  const ColorHistogram histogram{5, {{40, 40, 40, 1}, {200, 200, 200, 1}}};
+  EXPECT_TRUE(RefineSmallPalette(histogram, {}).empty());
+  std::vector<ColorValue> large(kSmallPaletteLimit + 1, MakeColor(40, 40, 40));
+  EXPECT_EQ(RefineSmallPalette(histogram, large), large);
 }
 
 struct BadCase {
