@@ -9,7 +9,9 @@
 
 #include "core/reduction/nearest_color.h"
 
-#if defined(__SSE__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE__)
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
@@ -53,6 +55,54 @@ ColorValue RoundedColor(float red, float green, float blue) {
 float SquaredDistance(float r1, float g1, float b1, float r2, float g2, float b2) {
   return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
 }
+
+// An entry and its nearest others, by channel in groups of four.
+struct Neighbourhood {
+  Float4 red[kGroups], green[kGroups], blue[kGroups];
+  Int4 index[kGroups];
+};
+
+#if defined(__x86_64__)
+// The searches of the k-means rounds eight lanes at a time where the processor has AVX2: the
+// same float operations in the same order (without FMA, which would round differently), so
+// the same answers.
+
+// Each point's nearest entry among its entry's neighbourhood, as KMeans::NearestKey keys it.
+__attribute__((target("avx2"))) void ReassignByEights(const Neighbourhood* neighbourhoods,
+                                                      const Point* points, std::size_t count,
+                                                      std::uint16_t* owners) {
+  static_assert(kGroups == 4, "two halves of eight slots");
+  const __m256i distanceBits = _mm256_set1_epi32(~0x1FF);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Point& p = points[i];
+    const Neighbourhood& n = neighbourhoods[owners[i]];
+    const __m256 red = _mm256_set1_ps(p.red), green = _mm256_set1_ps(p.green),
+                 blue = _mm256_set1_ps(p.blue);
+    __m256 best = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+    for (std::size_t half = 0; half < 2; ++half) {
+      const __m256 dr = _mm256_sub_ps(red, _mm256_loadu_ps(&n.red[2 * half][0]));
+      const __m256 dg = _mm256_sub_ps(green, _mm256_loadu_ps(&n.green[2 * half][0]));
+      const __m256 db = _mm256_sub_ps(blue, _mm256_loadu_ps(&n.blue[2 * half][0]));
+      const __m256 d = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)),
+                                     _mm256_mul_ps(db, db));
+      const __m256i index =
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&n.index[2 * half][0]));
+      const __m256i key =
+          _mm256_or_si256(_mm256_and_si256(_mm256_castps_si256(d), distanceBits), index);
+      best = _mm256_min_ps(best, _mm256_castsi256_ps(key));
+    }
+    __m128 lowest = _mm_min_ps(_mm256_castps256_ps128(best), _mm256_extractf128_ps(best, 1));
+    lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(1, 0, 3, 2)));
+    lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(2, 3, 0, 1)));
+    owners[i] = std::uint16_t(_mm_cvtsi128_si32(_mm_castps_si128(lowest)) & 0x1FF);
+  }
+}
+
+bool HasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+#endif
 
 class KMeans {
  public:
@@ -123,11 +173,6 @@ class KMeans {
  private:
   struct Sum {
     double red = 0, green = 0, blue = 0, count = 0;
-  };
-  // An entry and its nearest others, by channel in groups of four.
-  struct Neighbourhood {
-    Float4 red[kGroups], green[kGroups], blue[kGroups];
-    Int4 index[kGroups];
   };
 
   void LoadEntries() {
@@ -338,6 +383,13 @@ class KMeans {
   // Each point takes the nearest of its entry's neighbourhood.
   void Reassign() {
     BuildNeighbourhoods();
+#if defined(__x86_64__)
+    static const bool byEights = HasAvx2();
+    if (byEights) {
+      ReassignByEights(neighbourhoods_.data(), points_.data(), points_.size(), owner_.data());
+      return;
+    }
+#endif
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const Point& p = points_[i];
       owner_[i] =
