@@ -408,15 +408,17 @@ class KMeans {
       for (std::size_t b = 0; b < k; ++b)
         distances_[b] = SquaredDistance(red_[a], green_[a], blue_[a], red_[b], green_[b], blue_[b]);
       Neighbourhood& n = neighbourhoods_[a];
-      // The entries of the last round's neighbourhood are distinct, so the farthest of them
-      // now bounds the nearest `listed`: only the entries within it are ordered (selecting
-      // among every entry cost most of a round at 256 entries). The pairs are distinct, so
-      // the nearest and their order are the same.
+      // Any `listed` distinct entries bound the nearest `listed` by the farthest of them, so
+      // only the entries within it are ordered (selecting among every entry cost most of a
+      // round at 256 entries); the pairs are distinct, so the nearest and their order are the
+      // same. The entries of the last round's neighbourhood stand close, and in the first
+      // round those of the entry before: the octree lists its leaves branch by branch.
       float bound = std::numeric_limits<float>::infinity();
-      if (known && listed == kCandidates) {
+      const Neighbourhood* earlier = known ? &n : a > 0 ? &neighbourhoods_[a - 1] : nullptr;
+      if (earlier && listed == kCandidates) {
         bound = 0;
         for (std::size_t slot = 0; slot < kCandidates; ++slot)
-          bound = std::max(bound, distances_[std::size_t(n.index[slot / 4][slot % 4])]);
+          bound = std::max(bound, distances_[std::size_t(earlier->index[slot / 4][slot % 4])]);
       }
       others_.clear();
       for (std::size_t b = 0; b < k; ++b)
