@@ -161,7 +161,6 @@ class KMeans {
     const std::size_t begin = palette_.front.size();
     const std::size_t end = begin + palette_.movable.size();
     // The last round's means are the palette: the points are not assigned to them again.
-    if (maxPasses > 0) WeighPoints();
     for (int pass = 0; pass < maxPasses; ++pass) {
       if (!MoveToMeans(begin, end) || pass + 1 == maxPasses) break;
       Reassign();
@@ -306,27 +305,19 @@ class KMeans {
     }
   }
 
-  // Each point's channels times its weight, once for every round: a float times a float is
-  // exact in a double, so the sums are those of the products taken each round.
-  void WeighPoints() {
-    weighted_.resize(points_.size());
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-      const Point& p = points_[i];
-      weighted_[i] = {double(p.weight) * p.red, double(p.weight) * p.green,
-                      double(p.weight) * p.blue, p.weight};
-    }
-  }
-
   // Moves the movable entries to the means of their points; false once none moved far.
   bool MoveToMeans(std::size_t begin, std::size_t end) {
     sums_.assign(red_.size(), Sum{});
+    // A float times a float is exact in a double: taken each round, the products cost less
+    // than reading them back from a table of four doubles a point.
     for (std::size_t i = 0; i < points_.size(); ++i) {
-      const Sum& w = weighted_[i];
+      const Point& p = points_[i];
+      const double weight = p.weight;
       Sum& sum = sums_[owner_[i]];
-      sum.red += w.red;
-      sum.green += w.green;
-      sum.blue += w.blue;
-      sum.count += w.count;
+      sum.red += weight * p.red;
+      sum.green += weight * p.green;
+      sum.blue += weight * p.blue;
+      sum.count += weight;
     }
     const std::vector<Sum>& sums = sums_;
     float farthest = 0;
@@ -441,7 +432,7 @@ class KMeans {
   std::vector<Point> points_;
   std::vector<std::uint16_t> owner_;
   std::vector<float> red_, green_, blue_;  // every entry, movable ones as they move
-  std::vector<Sum> weighted_, sums_;
+  std::vector<Sum> sums_;
   std::vector<Neighbourhood> neighbourhoods_;
   std::vector<float> distances_;
   std::vector<std::pair<float, std::uint32_t>> others_;
