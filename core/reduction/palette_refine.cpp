@@ -67,35 +67,87 @@ struct Neighbourhood {
 // same float operations in the same order (without FMA, which would round differently), so
 // the same answers.
 
-// Each point's nearest entry among its entry's neighbourhood, as KMeans::NearestKey keys it.
+// The nearest of a neighbourhood to (red, green, blue) as KMeans::NearestKey keys it.
+__attribute__((target("avx2"))) inline std::int32_t NearestKeyByEights(const Neighbourhood& n,
+                                                                       float red, float green,
+                                                                       float blue) {
+  static_assert(kGroups == 4, "two halves of eight slots");
+  const __m256i distanceBits = _mm256_set1_epi32(~0x1FF);
+  const __m256 r = _mm256_set1_ps(red), g = _mm256_set1_ps(green), b = _mm256_set1_ps(blue);
+  __m256 best = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+  for (std::size_t half = 0; half < 2; ++half) {
+    const __m256 dr = _mm256_sub_ps(r, _mm256_loadu_ps(&n.red[2 * half][0]));
+    const __m256 dg = _mm256_sub_ps(g, _mm256_loadu_ps(&n.green[2 * half][0]));
+    const __m256 db = _mm256_sub_ps(b, _mm256_loadu_ps(&n.blue[2 * half][0]));
+    const __m256 d = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)),
+                                   _mm256_mul_ps(db, db));
+    const __m256i index =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&n.index[2 * half][0]));
+    const __m256i key =
+        _mm256_or_si256(_mm256_and_si256(_mm256_castps_si256(d), distanceBits), index);
+    best = _mm256_min_ps(best, _mm256_castsi256_ps(key));
+  }
+  __m128 lowest = _mm_min_ps(_mm256_castps256_ps128(best), _mm256_extractf128_ps(best, 1));
+  lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(1, 0, 3, 2)));
+  lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(2, 3, 0, 1)));
+  return _mm_cvtsi128_si32(_mm_castps_si128(lowest));
+}
+
+// Each point's nearest entry among its entry's neighbourhood.
 __attribute__((target("avx2"))) void ReassignByEights(const Neighbourhood* neighbourhoods,
                                                       const Point* points, std::size_t count,
                                                       std::uint16_t* owners) {
-  static_assert(kGroups == 4, "two halves of eight slots");
-  const __m256i distanceBits = _mm256_set1_epi32(~0x1FF);
   for (std::size_t i = 0; i < count; ++i) {
     const Point& p = points[i];
-    const Neighbourhood& n = neighbourhoods[owners[i]];
-    const __m256 red = _mm256_set1_ps(p.red), green = _mm256_set1_ps(p.green),
-                 blue = _mm256_set1_ps(p.blue);
-    __m256 best = _mm256_set1_ps(std::numeric_limits<float>::infinity());
-    for (std::size_t half = 0; half < 2; ++half) {
-      const __m256 dr = _mm256_sub_ps(red, _mm256_loadu_ps(&n.red[2 * half][0]));
-      const __m256 dg = _mm256_sub_ps(green, _mm256_loadu_ps(&n.green[2 * half][0]));
-      const __m256 db = _mm256_sub_ps(blue, _mm256_loadu_ps(&n.blue[2 * half][0]));
-      const __m256 d = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)),
-                                     _mm256_mul_ps(db, db));
-      const __m256i index =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&n.index[2 * half][0]));
-      const __m256i key =
-          _mm256_or_si256(_mm256_and_si256(_mm256_castps_si256(d), distanceBits), index);
-      best = _mm256_min_ps(best, _mm256_castsi256_ps(key));
-    }
-    __m128 lowest = _mm_min_ps(_mm256_castps256_ps128(best), _mm256_extractf128_ps(best, 1));
-    lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(1, 0, 3, 2)));
-    lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(2, 3, 0, 1)));
-    owners[i] = std::uint16_t(_mm_cvtsi128_si32(_mm_castps_si128(lowest)) & 0x1FF);
+    owners[i] = std::uint16_t(
+        NearestKeyByEights(neighbourhoods[owners[i]], p.red, p.green, p.blue) & 0x1FF);
   }
+}
+
+// As KMeans::NearestOfAll: lane by lane the first of the nearest, then the lowest index of
+// the lanes' nearest.
+__attribute__((target("avx2"))) inline std::uint16_t NearestOfAllByEights(const float* reds,
+                                                                          const float* greens,
+                                                                          const float* blues,
+                                                                          std::size_t k, float red,
+                                                                          float green, float blue) {
+  const __m256 r = _mm256_set1_ps(red), g = _mm256_set1_ps(green), b = _mm256_set1_ps(blue);
+  __m256 best = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+  __m256i bestIndex = _mm256_setzero_si256();
+  __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i step = _mm256_set1_epi32(8);
+  std::size_t c = 0;
+  for (; c + 8 <= k; c += 8, index = _mm256_add_epi32(index, step)) {
+    const __m256 dr = _mm256_sub_ps(r, _mm256_loadu_ps(reds + c));
+    const __m256 dg = _mm256_sub_ps(g, _mm256_loadu_ps(greens + c));
+    const __m256 db = _mm256_sub_ps(b, _mm256_loadu_ps(blues + c));
+    const __m256 d = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)),
+                                   _mm256_mul_ps(db, db));
+    const __m256 nearer = _mm256_cmp_ps(d, best, _CMP_LT_OQ);
+    best = _mm256_blendv_ps(best, d, nearer);
+    bestIndex = _mm256_castps_si256(
+        _mm256_blendv_ps(_mm256_castsi256_ps(bestIndex), _mm256_castsi256_ps(index), nearer));
+  }
+  alignas(32) float distances[8];
+  alignas(32) std::int32_t indexes[8];
+  _mm256_store_ps(distances, best);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(indexes), bestIndex);
+  float bestDistance = std::numeric_limits<float>::infinity();
+  std::int32_t nearest = 0;
+  for (int lane = 0; lane < 8; ++lane)
+    if (distances[lane] < bestDistance ||
+        (distances[lane] == bestDistance && indexes[lane] < nearest)) {
+      bestDistance = distances[lane];
+      nearest = indexes[lane];
+    }
+  for (; c < k; ++c) {
+    const float d = SquaredDistance(red, green, blue, reds[c], greens[c], blues[c]);
+    if (d < bestDistance) {
+      bestDistance = d;
+      nearest = std::int32_t(c);
+    }
+  }
+  return std::uint16_t(nearest);
 }
 
 bool HasAvx2() {
@@ -205,6 +257,26 @@ class KMeans {
         radius[a] = std::sqrt(
             SquaredDistance(red_[a], green_[a], blue_[a], red_[last], green_[last], blue_[last]));
       }
+#if defined(__x86_64__)
+    static const bool byEights = HasAvx2();
+    if (byEights) {
+      AssignFromGuessesByEights(radius);
+      return;
+    }
+#endif
+    AssignPointsFromGuesses<false>(radius);
+  }
+
+#if defined(__x86_64__)
+  __attribute__((target("avx2"))) void AssignFromGuessesByEights(const std::vector<float>& radius) {
+    AssignPointsFromGuesses<true>(radius);
+  }
+#endif
+
+  template <bool kByEights>
+  __attribute__((always_inline)) inline void AssignPointsFromGuesses(
+      const std::vector<float>& radius) {
+    const std::size_t k = red_.size();
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const Point& p = points_[i];
       const int red = RoundChannel(p.red), green = RoundChannel(p.green),
@@ -213,8 +285,13 @@ class KMeans {
       std::uint32_t guess = owner_[i];
       bool found = false;
       for (int attempt = 0; attempt < 2 && !found; ++attempt) {
-        const std::int32_t key =
-            NearestKey(neighbourhoods_[guess], float(red), float(green), float(blue));
+        std::int32_t key;
+#if defined(__x86_64__)
+        if constexpr (kByEights)
+          key = NearestKeyByEights(neighbourhoods_[guess], float(red), float(green), float(blue));
+        else
+#endif
+          key = NearestKey(neighbourhoods_[guess], float(red), float(green), float(blue));
         const std::uint32_t nearest = std::uint32_t(key & 0x1FF);
         float best;
         const std::int32_t bestBits = key & ~0x1FF;
@@ -228,7 +305,15 @@ class KMeans {
         if (nearest == guess) break;
         guess = nearest;
       }
-      if (!found) owner_[i] = NearestOfAll(float(red), float(green), float(blue));
+      if (found) continue;
+#if defined(__x86_64__)
+      if constexpr (kByEights) {
+        owner_[i] = NearestOfAllByEights(red_.data(), green_.data(), blue_.data(), k, float(red),
+                                         float(green), float(blue));
+        continue;
+      }
+#endif
+      owner_[i] = NearestOfAll(float(red), float(green), float(blue));
     }
   }
 
