@@ -496,11 +496,15 @@ class KMeans {
         for (std::size_t slot = 0; slot < kCandidates; ++slot)
           bound = std::max(bound, distances_[std::size_t(earlier->index[slot / 4][slot % 4])]);
       }
-      others_.clear();
-      for (std::size_t b = 0; b < k; ++b)
-        if (distances_[b] <= bound) others_.emplace_back(distances_[b], std::uint32_t(b));
+      // Listed without a branch an entry: which ones lie within is as good as random.
+      others_.resize(k);
+      std::size_t within = 0;
+      for (std::size_t b = 0; b < k; ++b) {
+        others_[within] = {distances_[b], std::uint32_t(b)};
+        within += distances_[b] <= bound ? 1 : 0;
+      }
       const auto last = others_.begin() + std::ptrdiff_t(listed);
-      std::nth_element(others_.begin(), last, others_.end());
+      std::nth_element(others_.begin(), last, others_.begin() + std::ptrdiff_t(within));
       std::sort(others_.begin(), last);
       for (std::size_t slot = 0; slot < kCandidates; ++slot) {
         const std::uint32_t c = others_[std::min(slot, listed - 1)].second;
