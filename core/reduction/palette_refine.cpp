@@ -473,6 +473,34 @@ class KMeans {
     }
   }
 
+  // A distance and an entry's index in one word that orders as the pair: a non-negative
+  // float orders like its bits.
+  static std::uint64_t DistanceAndIndex(float distance, std::size_t index) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &distance, sizeof bits);
+    return std::uint64_t(bits) << 32 | index;
+  }
+
+  // The entries whose distance lies within `bound`, with it, in order of index. A few of
+  // the 256 do, and four a mask find them without a branch an entry.
+  void ListWithin(float bound) {
+    const std::size_t k = distances_.size();
+    others_.clear();
+    std::size_t b = 0;
+#if defined(__SSE__)
+    const __m128 within = _mm_set1_ps(bound);
+    for (; b + 4 <= k; b += 4) {
+      unsigned mask = unsigned(_mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(&distances_[b]), within)));
+      for (; mask != 0; mask &= mask - 1) {
+        const std::size_t c = b + std::size_t(__builtin_ctz(mask));
+        others_.push_back(DistanceAndIndex(distances_[c], c));
+      }
+    }
+#endif
+    for (; b < k; ++b)
+      if (distances_[b] <= bound) others_.push_back(DistanceAndIndex(distances_[b], b));
+  }
+
   void BuildNeighbourhoods() {
     const std::size_t k = red_.size();
     // The entry itself comes first at distance 0; short lists repeat their last entry.
@@ -496,18 +524,12 @@ class KMeans {
         for (std::size_t slot = 0; slot < kCandidates; ++slot)
           bound = std::max(bound, distances_[std::size_t(earlier->index[slot / 4][slot % 4])]);
       }
-      // Listed without a branch an entry: which ones lie within is as good as random.
-      others_.resize(k);
-      std::size_t within = 0;
-      for (std::size_t b = 0; b < k; ++b) {
-        others_[within] = {distances_[b], std::uint32_t(b)};
-        within += distances_[b] <= bound ? 1 : 0;
-      }
+      ListWithin(bound);
       const auto last = others_.begin() + std::ptrdiff_t(listed);
-      std::nth_element(others_.begin(), last, others_.begin() + std::ptrdiff_t(within));
+      std::nth_element(others_.begin(), last, others_.end());
       std::sort(others_.begin(), last);
       for (std::size_t slot = 0; slot < kCandidates; ++slot) {
-        const std::uint32_t c = others_[std::min(slot, listed - 1)].second;
+        const std::uint32_t c = std::uint32_t(others_[std::min(slot, listed - 1)]);
         n.red[slot / 4][slot % 4] = red_[c];
         n.green[slot / 4][slot % 4] = green_[c];
         n.blue[slot / 4][slot % 4] = blue_[c];
@@ -524,7 +546,7 @@ class KMeans {
   std::vector<Sum> sums_;
   std::vector<Neighbourhood> neighbourhoods_;
   std::vector<float> distances_;
-  std::vector<std::pair<float, std::uint32_t>> others_;
+  std::vector<std::uint64_t> others_;  // see DistanceAndIndex
 };
 
 }  // namespace
