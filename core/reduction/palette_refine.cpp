@@ -257,25 +257,34 @@ class KMeans {
         radius[a] = std::sqrt(
             SquaredDistance(red_[a], green_[a], blue_[a], red_[last], green_[last], blue_[last]));
       }
+    // The nearest lies no farther than the guess, so a point within half the radius of its
+    // guess (less the margin, and a little more for the float rounding) passes the test below
+    // without its square roots.
+    std::vector<float> sure(k);
+    for (std::size_t a = 0; a < k; ++a) {
+      const float half = std::max(radius[a] - 0.01f, 0.0f) / 2;
+      sure[a] = half * half * (1.0f - 1.0f / 1024);
+    }
 #if defined(__x86_64__)
     static const bool byEights = HasAvx2();
     if (byEights) {
-      AssignFromGuessesByEights(radius);
+      AssignFromGuessesByEights(radius, sure);
       return;
     }
 #endif
-    AssignPointsFromGuesses<false>(radius);
+    AssignPointsFromGuesses<false>(radius, sure);
   }
 
 #if defined(__x86_64__)
-  __attribute__((target("avx2"))) void AssignFromGuessesByEights(const std::vector<float>& radius) {
-    AssignPointsFromGuesses<true>(radius);
+  __attribute__((target("avx2"))) void AssignFromGuessesByEights(const std::vector<float>& radius,
+                                                                 const std::vector<float>& sure) {
+    AssignPointsFromGuesses<true>(radius, sure);
   }
 #endif
 
   template <bool kByEights>
   __attribute__((always_inline)) inline void AssignPointsFromGuesses(
-      const std::vector<float>& radius) {
+      const std::vector<float>& radius, const std::vector<float>& sure) {
     const std::size_t k = red_.size();
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const Point& p = points_[i];
@@ -299,8 +308,9 @@ class KMeans {
         const float fromGuess = SquaredDistance(float(red), float(green), float(blue), red_[guess],
                                                 green_[guess], blue_[guess]);
         // A margin for the rounding of the square roots.
-        found =
-            best < kExactKeyLimit && std::sqrt(best) + std::sqrt(fromGuess) + 0.01f < radius[guess];
+        found = best < kExactKeyLimit &&
+                (fromGuess < sure[guess] ||
+                 std::sqrt(best) + std::sqrt(fromGuess) + 0.01f < radius[guess]);
         if (found) owner_[i] = std::uint16_t(nearest);
         if (nearest == guess) break;
         guess = nearest;
