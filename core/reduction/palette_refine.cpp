@@ -150,6 +150,25 @@ __attribute__((target("avx2"))) inline std::uint16_t NearestOfAllByEights(const 
   return std::uint16_t(nearest);
 }
 
+// The squared distances of entry `a` to every entry, as SquaredDistance takes them.
+__attribute__((target("avx2"))) void DistancesByEights(const float* reds, const float* greens,
+                                                       const float* blues, std::size_t k,
+                                                       std::size_t a, float* distances) {
+  const __m256 r = _mm256_set1_ps(reds[a]), g = _mm256_set1_ps(greens[a]),
+               b = _mm256_set1_ps(blues[a]);
+  std::size_t c = 0;
+  for (; c + 8 <= k; c += 8) {
+    const __m256 dr = _mm256_sub_ps(r, _mm256_loadu_ps(reds + c));
+    const __m256 dg = _mm256_sub_ps(g, _mm256_loadu_ps(greens + c));
+    const __m256 db = _mm256_sub_ps(b, _mm256_loadu_ps(blues + c));
+    _mm256_storeu_ps(distances + c,
+                     _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)),
+                                   _mm256_mul_ps(db, db)));
+  }
+  for (; c < k; ++c)
+    distances[c] = SquaredDistance(reds[a], greens[a], blues[a], reds[c], greens[c], blues[c]);
+}
+
 bool HasAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
@@ -518,9 +537,18 @@ class KMeans {
     const bool known = neighbourhoods_.size() == k;
     neighbourhoods_.resize(k);
     distances_.resize(k);
+#if defined(__x86_64__)
+    static const bool byEights = HasAvx2();
+#endif
     for (std::size_t a = 0; a < k; ++a) {
-      for (std::size_t b = 0; b < k; ++b)
-        distances_[b] = SquaredDistance(red_[a], green_[a], blue_[a], red_[b], green_[b], blue_[b]);
+#if defined(__x86_64__)
+      if (byEights)
+        DistancesByEights(red_.data(), green_.data(), blue_.data(), k, a, distances_.data());
+      else
+#endif
+        for (std::size_t b = 0; b < k; ++b)
+          distances_[b] =
+              SquaredDistance(red_[a], green_[a], blue_[a], red_[b], green_[b], blue_[b]);
       Neighbourhood& n = neighbourhoods_[a];
       // Any `listed` distinct entries bound the nearest `listed` by the farthest of them, so
       // only the entries within it are ordered (selecting among every entry cost most of a
