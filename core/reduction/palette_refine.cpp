@@ -38,9 +38,11 @@ constexpr float kExactKeyLimit = 32768.0f;
 // k-means stops once no entry moves farther than this, in channel units.
 constexpr float kSettled = 0.05f;
 
-struct Point {
-  float red, green, blue, weight;
-};
+// The histogram's colours are the points of k-means, each weighing its pixel count as a
+// float.
+using Point = HistogramColor;
+
+float WeightOf(const Point& p) { return float(p.count); }
 
 // Half up, as lround for these non-negative values: a float below 256 plus a half is exact
 // in a double, so truncating it rounds; without the library call on every point of a round.
@@ -180,10 +182,7 @@ class KMeans {
   // `guesses`, when it holds an entry a colour, is a guess at each colour's nearest.
   KMeans(const ColorHistogram& histogram, PaletteRuns& palette,
          const std::vector<std::uint16_t>* guesses)
-      : palette_(palette), finder_(JoinRuns(palette)) {
-    points_.reserve(histogram.colors.size());
-    for (const HistogramColor& c : histogram.colors)
-      points_.push_back({c.red, c.green, c.blue, float(c.count)});
+      : palette_(palette), finder_(JoinRuns(palette)), points_(histogram.colors) {
     const std::size_t k = finder_.Palette().size();
     if (guesses && guesses->size() == points_.size() &&
         std::all_of(guesses->begin(), guesses->end(), [k](std::uint16_t g) { return g < k; })) {
@@ -207,9 +206,9 @@ class KMeans {
       const ColorValue own = joined[owner_[i]];
       // A point that rounds to its entry gains nothing from a second one.
       if (RoundedColor(p.red, p.green, p.blue) == own) continue;
-      errors.emplace_back(
-          p.weight * SquaredDistance(p.red, p.green, p.blue, RedOf(own), GreenOf(own), BlueOf(own)),
-          i);
+      errors.emplace_back(WeightOf(p) * SquaredDistance(p.red, p.green, p.blue, RedOf(own),
+                                                        GreenOf(own), BlueOf(own)),
+                          i);
     }
     places = std::min(places, errors.size());
     std::partial_sort(errors.begin(), errors.begin() + std::ptrdiff_t(places), errors.end(),
@@ -426,7 +425,7 @@ class KMeans {
     // than reading them back from a table of four doubles a point.
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const Point& p = points_[i];
-      const double weight = p.weight;
+      const double weight = WeightOf(p);
       Sum& sum = sums_[owner_[i]];
       sum.red += weight * p.red;
       sum.green += weight * p.green;
@@ -578,7 +577,7 @@ class KMeans {
 
   PaletteRuns& palette_;
   NearestColorFinder finder_;
-  std::vector<Point> points_;
+  const std::vector<Point>& points_;
   std::vector<std::uint16_t> owner_;
   std::vector<float> red_, green_, blue_;  // every entry, movable ones as they move
   std::vector<Sum> sums_;
