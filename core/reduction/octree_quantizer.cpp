@@ -45,10 +45,14 @@ class Octree {
   // Merges the cheapest mergeable node until at most maxColors leaves are left.
   void Reduce(int maxColors) {
     using Merge = std::pair<double, int>;  // cost, node
-    std::priority_queue<Merge, std::vector<Merge>, std::greater<>> queue;
+    // Heaped at once rather than pushed one by one; the pairs are distinct, so they leave in
+    // the same order.
+    std::vector<Merge> mergeable;
     for (int i = 0; i < int(nodes_.size()); ++i)
       if (!nodes_[std::size_t(i)].leaf && nodes_[std::size_t(i)].openChildren == 0)
-        queue.emplace(MergeCost(i), i);
+        mergeable.emplace_back(MergeCost(i), i);
+    std::priority_queue<Merge, std::vector<Merge>, std::greater<>> queue(std::greater<>(),
+                                                                         std::move(mergeable));
     while (leaves_ > maxColors && !queue.empty()) {
       const int index = queue.top().second;
       queue.pop();

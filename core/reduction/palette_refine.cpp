@@ -9,7 +9,9 @@
 
 #include "core/reduction/nearest_color.h"
 
-#if defined(__SSE__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE__)
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
@@ -36,9 +38,11 @@ constexpr float kExactKeyLimit = 32768.0f;
 // k-means stops once no entry moves farther than this, in channel units.
 constexpr float kSettled = 0.05f;
 
-struct Point {
-  float red, green, blue, weight;
-};
+// The histogram's colours are the points of k-means, each weighing its pixel count as a
+// float.
+using Point = HistogramColor;
+
+float WeightOf(const Point& p) { return float(p.count); }
 
 // Half up, as lround for these non-negative values: a float below 256 plus a half is exact
 // in a double, so truncating it rounds; without the library call on every point of a round.
@@ -54,15 +58,131 @@ float SquaredDistance(float r1, float g1, float b1, float r2, float g2, float b2
   return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
 }
 
+// An entry and its nearest others, by channel in groups of four.
+struct Neighbourhood {
+  Float4 red[kGroups], green[kGroups], blue[kGroups];
+  Int4 index[kGroups];
+};
+
+#if defined(__x86_64__)
+// The searches of the k-means rounds eight lanes at a time where the processor has AVX2: the
+// same float operations in the same order (without FMA, which would round differently), so
+// the same answers.
+
+// The nearest of a neighbourhood to (red, green, blue) as KMeans::NearestKey keys it.
+__attribute__((target("avx2"))) inline std::int32_t NearestKeyByEights(const Neighbourhood& n,
+                                                                       float red, float green,
+                                                                       float blue) {
+  static_assert(kGroups == 4, "two halves of eight slots");
+  const __m256i distanceBits = _mm256_set1_epi32(~0x1FF);
+  const __m256 r = _mm256_set1_ps(red), g = _mm256_set1_ps(green), b = _mm256_set1_ps(blue);
+  __m256 best = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+  for (std::size_t half = 0; half < 2; ++half) {
+    const __m256 dr = _mm256_sub_ps(r, _mm256_loadu_ps(&n.red[2 * half][0]));
+    const __m256 dg = _mm256_sub_ps(g, _mm256_loadu_ps(&n.green[2 * half][0]));
+    const __m256 db = _mm256_sub_ps(b, _mm256_loadu_ps(&n.blue[2 * half][0]));
+    const __m256 d = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)),
+                                   _mm256_mul_ps(db, db));
+    const __m256i index =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&n.index[2 * half][0]));
+    const __m256i key =
+        _mm256_or_si256(_mm256_and_si256(_mm256_castps_si256(d), distanceBits), index);
+    best = _mm256_min_ps(best, _mm256_castsi256_ps(key));
+  }
+  __m128 lowest = _mm_min_ps(_mm256_castps256_ps128(best), _mm256_extractf128_ps(best, 1));
+  lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(1, 0, 3, 2)));
+  lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(2, 3, 0, 1)));
+  return _mm_cvtsi128_si32(_mm_castps_si128(lowest));
+}
+
+// Each point's nearest entry among its entry's neighbourhood.
+__attribute__((target("avx2"))) void ReassignByEights(const Neighbourhood* neighbourhoods,
+                                                      const Point* points, std::size_t count,
+                                                      std::uint16_t* owners) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const Point& p = points[i];
+    owners[i] = std::uint16_t(
+        NearestKeyByEights(neighbourhoods[owners[i]], p.red, p.green, p.blue) & 0x1FF);
+  }
+}
+
+// As KMeans::NearestOfAll: lane by lane the first of the nearest, then the lowest index of
+// the lanes' nearest.
+__attribute__((target("avx2"))) inline std::uint16_t NearestOfAllByEights(const float* reds,
+                                                                          const float* greens,
+                                                                          const float* blues,
+                                                                          std::size_t k, float red,
+                                                                          float green, float blue) {
+  const __m256 r = _mm256_set1_ps(red), g = _mm256_set1_ps(green), b = _mm256_set1_ps(blue);
+  __m256 best = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+  __m256i bestIndex = _mm256_setzero_si256();
+  __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i step = _mm256_set1_epi32(8);
+  std::size_t c = 0;
+  for (; c + 8 <= k; c += 8, index = _mm256_add_epi32(index, step)) {
+    const __m256 dr = _mm256_sub_ps(r, _mm256_loadu_ps(reds + c));
+    const __m256 dg = _mm256_sub_ps(g, _mm256_loadu_ps(greens + c));
+    const __m256 db = _mm256_sub_ps(b, _mm256_loadu_ps(blues + c));
+    const __m256 d = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)),
+                                   _mm256_mul_ps(db, db));
+    const __m256 nearer = _mm256_cmp_ps(d, best, _CMP_LT_OQ);
+    best = _mm256_blendv_ps(best, d, nearer);
+    bestIndex = _mm256_castps_si256(
+        _mm256_blendv_ps(_mm256_castsi256_ps(bestIndex), _mm256_castsi256_ps(index), nearer));
+  }
+  alignas(32) float distances[8];
+  alignas(32) std::int32_t indexes[8];
+  _mm256_store_ps(distances, best);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(indexes), bestIndex);
+  float bestDistance = std::numeric_limits<float>::infinity();
+  std::int32_t nearest = 0;
+  for (int lane = 0; lane < 8; ++lane)
+    if (distances[lane] < bestDistance ||
+        (distances[lane] == bestDistance && indexes[lane] < nearest)) {
+      bestDistance = distances[lane];
+      nearest = indexes[lane];
+    }
+  for (; c < k; ++c) {
+    const float d = SquaredDistance(red, green, blue, reds[c], greens[c], blues[c]);
+    if (d < bestDistance) {
+      bestDistance = d;
+      nearest = std::int32_t(c);
+    }
+  }
+  return std::uint16_t(nearest);
+}
+
+// The squared distances of entry `a` to every entry, as SquaredDistance takes them.
+__attribute__((target("avx2"))) void DistancesByEights(const float* reds, const float* greens,
+                                                       const float* blues, std::size_t k,
+                                                       std::size_t a, float* distances) {
+  const __m256 r = _mm256_set1_ps(reds[a]), g = _mm256_set1_ps(greens[a]),
+               b = _mm256_set1_ps(blues[a]);
+  std::size_t c = 0;
+  for (; c + 8 <= k; c += 8) {
+    const __m256 dr = _mm256_sub_ps(r, _mm256_loadu_ps(reds + c));
+    const __m256 dg = _mm256_sub_ps(g, _mm256_loadu_ps(greens + c));
+    const __m256 db = _mm256_sub_ps(b, _mm256_loadu_ps(blues + c));
+    _mm256_storeu_ps(distances + c,
+                     _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)),
+                                   _mm256_mul_ps(db, db)));
+  }
+  for (; c < k; ++c)
+    distances[c] = SquaredDistance(reds[a], greens[a], blues[a], reds[c], greens[c], blues[c]);
+}
+
+bool HasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+#endif
+
 class KMeans {
  public:
   // `guesses`, when it holds an entry a colour, is a guess at each colour's nearest.
   KMeans(const ColorHistogram& histogram, PaletteRuns& palette,
          const std::vector<std::uint16_t>* guesses)
-      : palette_(palette), finder_(JoinRuns(palette)) {
-    points_.reserve(histogram.colors.size());
-    for (const HistogramColor& c : histogram.colors)
-      points_.push_back({c.red, c.green, c.blue, float(c.count)});
+      : palette_(palette), finder_(JoinRuns(palette)), points_(histogram.colors) {
     const std::size_t k = finder_.Palette().size();
     if (guesses && guesses->size() == points_.size() &&
         std::all_of(guesses->begin(), guesses->end(), [k](std::uint16_t g) { return g < k; })) {
@@ -86,9 +206,9 @@ class KMeans {
       const ColorValue own = joined[owner_[i]];
       // A point that rounds to its entry gains nothing from a second one.
       if (RoundedColor(p.red, p.green, p.blue) == own) continue;
-      errors.emplace_back(
-          p.weight * SquaredDistance(p.red, p.green, p.blue, RedOf(own), GreenOf(own), BlueOf(own)),
-          i);
+      errors.emplace_back(WeightOf(p) * SquaredDistance(p.red, p.green, p.blue, RedOf(own),
+                                                        GreenOf(own), BlueOf(own)),
+                          i);
     }
     places = std::min(places, errors.size());
     std::partial_sort(errors.begin(), errors.begin() + std::ptrdiff_t(places), errors.end(),
@@ -111,7 +231,6 @@ class KMeans {
     const std::size_t begin = palette_.front.size();
     const std::size_t end = begin + palette_.movable.size();
     // The last round's means are the palette: the points are not assigned to them again.
-    if (maxPasses > 0) WeighPoints();
     for (int pass = 0; pass < maxPasses; ++pass) {
       if (!MoveToMeans(begin, end) || pass + 1 == maxPasses) break;
       Reassign();
@@ -123,11 +242,6 @@ class KMeans {
  private:
   struct Sum {
     double red = 0, green = 0, blue = 0, count = 0;
-  };
-  // An entry and its nearest others, by channel in groups of four.
-  struct Neighbourhood {
-    Float4 red[kGroups], green[kGroups], blue[kGroups];
-    Int4 index[kGroups];
   };
 
   void LoadEntries() {
@@ -161,6 +275,35 @@ class KMeans {
         radius[a] = std::sqrt(
             SquaredDistance(red_[a], green_[a], blue_[a], red_[last], green_[last], blue_[last]));
       }
+    // The nearest lies no farther than the guess, so a point within half the radius of its
+    // guess (less the margin, and a little more for the float rounding) passes the test below
+    // without its square roots.
+    std::vector<float> sure(k);
+    for (std::size_t a = 0; a < k; ++a) {
+      const float half = std::max(radius[a] - 0.01f, 0.0f) / 2;
+      sure[a] = half * half * (1.0f - 1.0f / 1024);
+    }
+#if defined(__x86_64__)
+    static const bool byEights = HasAvx2();
+    if (byEights) {
+      AssignFromGuessesByEights(radius, sure);
+      return;
+    }
+#endif
+    AssignPointsFromGuesses<false>(radius, sure);
+  }
+
+#if defined(__x86_64__)
+  __attribute__((target("avx2"))) void AssignFromGuessesByEights(const std::vector<float>& radius,
+                                                                 const std::vector<float>& sure) {
+    AssignPointsFromGuesses<true>(radius, sure);
+  }
+#endif
+
+  template <bool kByEights>
+  __attribute__((always_inline)) inline void AssignPointsFromGuesses(
+      const std::vector<float>& radius, const std::vector<float>& sure) {
+    const std::size_t k = red_.size();
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const Point& p = points_[i];
       const int red = RoundChannel(p.red), green = RoundChannel(p.green),
@@ -169,8 +312,13 @@ class KMeans {
       std::uint32_t guess = owner_[i];
       bool found = false;
       for (int attempt = 0; attempt < 2 && !found; ++attempt) {
-        const std::int32_t key =
-            NearestKey(neighbourhoods_[guess], float(red), float(green), float(blue));
+        std::int32_t key;
+#if defined(__x86_64__)
+        if constexpr (kByEights)
+          key = NearestKeyByEights(neighbourhoods_[guess], float(red), float(green), float(blue));
+        else
+#endif
+          key = NearestKey(neighbourhoods_[guess], float(red), float(green), float(blue));
         const std::uint32_t nearest = std::uint32_t(key & 0x1FF);
         float best;
         const std::int32_t bestBits = key & ~0x1FF;
@@ -178,13 +326,22 @@ class KMeans {
         const float fromGuess = SquaredDistance(float(red), float(green), float(blue), red_[guess],
                                                 green_[guess], blue_[guess]);
         // A margin for the rounding of the square roots.
-        found =
-            best < kExactKeyLimit && std::sqrt(best) + std::sqrt(fromGuess) + 0.01f < radius[guess];
+        found = best < kExactKeyLimit &&
+                (fromGuess < sure[guess] ||
+                 std::sqrt(best) + std::sqrt(fromGuess) + 0.01f < radius[guess]);
         if (found) owner_[i] = std::uint16_t(nearest);
         if (nearest == guess) break;
         guess = nearest;
       }
-      if (!found) owner_[i] = NearestOfAll(float(red), float(green), float(blue));
+      if (found) continue;
+#if defined(__x86_64__)
+      if constexpr (kByEights) {
+        owner_[i] = NearestOfAllByEights(red_.data(), green_.data(), blue_.data(), k, float(red),
+                                         float(green), float(blue));
+        continue;
+      }
+#endif
+      owner_[i] = NearestOfAll(float(red), float(green), float(blue));
     }
   }
 
@@ -261,27 +418,19 @@ class KMeans {
     }
   }
 
-  // Each point's channels times its weight, once for every round: a float times a float is
-  // exact in a double, so the sums are those of the products taken each round.
-  void WeighPoints() {
-    weighted_.resize(points_.size());
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-      const Point& p = points_[i];
-      weighted_[i] = {double(p.weight) * p.red, double(p.weight) * p.green,
-                      double(p.weight) * p.blue, p.weight};
-    }
-  }
-
   // Moves the movable entries to the means of their points; false once none moved far.
   bool MoveToMeans(std::size_t begin, std::size_t end) {
     sums_.assign(red_.size(), Sum{});
+    // A float times a float is exact in a double: taken each round, the products cost less
+    // than reading them back from a table of four doubles a point.
     for (std::size_t i = 0; i < points_.size(); ++i) {
-      const Sum& w = weighted_[i];
+      const Point& p = points_[i];
+      const double weight = WeightOf(p);
       Sum& sum = sums_[owner_[i]];
-      sum.red += w.red;
-      sum.green += w.green;
-      sum.blue += w.blue;
-      sum.count += w.count;
+      sum.red += weight * p.red;
+      sum.green += weight * p.green;
+      sum.blue += weight * p.blue;
+      sum.count += weight;
     }
     const std::vector<Sum>& sums = sums_;
     float farthest = 0;
@@ -338,11 +487,46 @@ class KMeans {
   // Each point takes the nearest of its entry's neighbourhood.
   void Reassign() {
     BuildNeighbourhoods();
+#if defined(__x86_64__)
+    static const bool byEights = HasAvx2();
+    if (byEights) {
+      ReassignByEights(neighbourhoods_.data(), points_.data(), points_.size(), owner_.data());
+      return;
+    }
+#endif
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const Point& p = points_[i];
       owner_[i] =
           std::uint16_t(NearestKey(neighbourhoods_[owner_[i]], p.red, p.green, p.blue) & 0x1FF);
     }
+  }
+
+  // A distance and an entry's index in one word that orders as the pair: a non-negative
+  // float orders like its bits.
+  static std::uint64_t DistanceAndIndex(float distance, std::size_t index) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &distance, sizeof bits);
+    return std::uint64_t(bits) << 32 | index;
+  }
+
+  // The entries whose distance lies within `bound`, with it, in order of index. A few of
+  // the 256 do, and four a mask find them without a branch an entry.
+  void ListWithin(float bound) {
+    const std::size_t k = distances_.size();
+    others_.clear();
+    std::size_t b = 0;
+#if defined(__SSE__)
+    const __m128 within = _mm_set1_ps(bound);
+    for (; b + 4 <= k; b += 4) {
+      unsigned mask = unsigned(_mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(&distances_[b]), within)));
+      for (; mask != 0; mask &= mask - 1) {
+        const std::size_t c = b + std::size_t(__builtin_ctz(mask));
+        others_.push_back(DistanceAndIndex(distances_[c], c));
+      }
+    }
+#endif
+    for (; b < k; ++b)
+      if (distances_[b] <= bound) others_.push_back(DistanceAndIndex(distances_[b], b));
   }
 
   void BuildNeighbourhoods() {
@@ -352,28 +536,37 @@ class KMeans {
     const bool known = neighbourhoods_.size() == k;
     neighbourhoods_.resize(k);
     distances_.resize(k);
+#if defined(__x86_64__)
+    static const bool byEights = HasAvx2();
+#endif
     for (std::size_t a = 0; a < k; ++a) {
-      for (std::size_t b = 0; b < k; ++b)
-        distances_[b] = SquaredDistance(red_[a], green_[a], blue_[a], red_[b], green_[b], blue_[b]);
+#if defined(__x86_64__)
+      if (byEights)
+        DistancesByEights(red_.data(), green_.data(), blue_.data(), k, a, distances_.data());
+      else
+#endif
+        for (std::size_t b = 0; b < k; ++b)
+          distances_[b] =
+              SquaredDistance(red_[a], green_[a], blue_[a], red_[b], green_[b], blue_[b]);
       Neighbourhood& n = neighbourhoods_[a];
-      // The entries of the last round's neighbourhood are distinct, so the farthest of them
-      // now bounds the nearest `listed`: only the entries within it are ordered (selecting
-      // among every entry cost most of a round at 256 entries). The pairs are distinct, so
-      // the nearest and their order are the same.
+      // Any `listed` distinct entries bound the nearest `listed` by the farthest of them, so
+      // only the entries within it are ordered (selecting among every entry cost most of a
+      // round at 256 entries); the pairs are distinct, so the nearest and their order are the
+      // same. The entries of the last round's neighbourhood stand close, and in the first
+      // round those of the entry before: the octree lists its leaves branch by branch.
       float bound = std::numeric_limits<float>::infinity();
-      if (known && listed == kCandidates) {
+      const Neighbourhood* earlier = known ? &n : a > 0 ? &neighbourhoods_[a - 1] : nullptr;
+      if (earlier && listed == kCandidates) {
         bound = 0;
         for (std::size_t slot = 0; slot < kCandidates; ++slot)
-          bound = std::max(bound, distances_[std::size_t(n.index[slot / 4][slot % 4])]);
+          bound = std::max(bound, distances_[std::size_t(earlier->index[slot / 4][slot % 4])]);
       }
-      others_.clear();
-      for (std::size_t b = 0; b < k; ++b)
-        if (distances_[b] <= bound) others_.emplace_back(distances_[b], std::uint32_t(b));
+      ListWithin(bound);
       const auto last = others_.begin() + std::ptrdiff_t(listed);
       std::nth_element(others_.begin(), last, others_.end());
       std::sort(others_.begin(), last);
       for (std::size_t slot = 0; slot < kCandidates; ++slot) {
-        const std::uint32_t c = others_[std::min(slot, listed - 1)].second;
+        const std::uint32_t c = std::uint32_t(others_[std::min(slot, listed - 1)]);
         n.red[slot / 4][slot % 4] = red_[c];
         n.green[slot / 4][slot % 4] = green_[c];
         n.blue[slot / 4][slot % 4] = blue_[c];
@@ -384,13 +577,13 @@ class KMeans {
 
   PaletteRuns& palette_;
   NearestColorFinder finder_;
-  std::vector<Point> points_;
+  const std::vector<Point>& points_;
   std::vector<std::uint16_t> owner_;
   std::vector<float> red_, green_, blue_;  // every entry, movable ones as they move
-  std::vector<Sum> weighted_, sums_;
+  std::vector<Sum> sums_;
   std::vector<Neighbourhood> neighbourhoods_;
   std::vector<float> distances_;
-  std::vector<std::pair<float, std::uint32_t>> others_;
+  std::vector<std::uint64_t> others_;  // see DistanceAndIndex
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -68,6 +70,85 @@ TEST(RefinePaletteTest, GuessesOfTheWrongCountOrOutsideThePaletteAreLeftAside) {
     EXPECT_EQ(guesses.size(), histogram.colors.size());
   }
 }
+
+// Up to sixteen entries a colour's neighbourhood holds every entry, so the rounds are plain
+// k-means: each colour to its nearest entry, each movable entry to the mean of its colours.
+struct LloydCase {
+  const char* name;
+  std::size_t front, movable, back;
+};
+const LloydCase kLloydCases[] = {
+    {"OneEntry", 0, 1, 0},
+    {"FiveEntries", 0, 5, 0},
+    {"SixteenEntries", 0, 16, 0},
+    {"FixedEntriesOnBothSides", 2, 12, 2},
+};
+
+void PrintTo(const LloydCase& c, std::ostream* out) { *out << c.name; }
+
+class RefineLloydTest : public ::testing::TestWithParam<LloydCase> {};
+
+TEST_P(RefineLloydTest, RoundsMoveEachEntryToTheMeanOfItsNearestColours) {
+  const LloydCase& c = GetParam();
+  const ColorHistogram histogram = BuildHistogram(test::RichPicture(), 5);
+  std::vector<ColorValue> start;
+  for (std::size_t e = 0; e < c.front + c.movable + c.back; ++e)
+    start.push_back(MakeColor(std::uint8_t(e * 37 % 256), std::uint8_t(e * 91 % 256),
+                              std::uint8_t(e * 53 % 256)));
+  PaletteRuns runs{{start.begin(), start.begin() + std::ptrdiff_t(c.front)},
+                   {start.begin() + std::ptrdiff_t(c.front),
+                    start.begin() + std::ptrdiff_t(c.front + c.movable)},
+                   {start.begin() + std::ptrdiff_t(c.front + c.movable), start.end()}};
+  constexpr int kPasses = 3;
+  RefinePalette(histogram, runs, int(c.movable), kPasses);
+
+  std::vector<std::array<double, 3>> entries;
+  for (const ColorValue e : start)
+    entries.push_back({double(RedOf(e)), double(GreenOf(e)), double(BlueOf(e))});
+  for (int pass = 0; pass < kPasses; ++pass) {
+    std::vector<std::array<double, 4>> sums(entries.size());
+    for (const HistogramColor& color : histogram.colors) {
+      // The first assignment takes whole channels, as the nearest colour finder does.
+      const auto channel = [pass](float v) {
+        return pass == 0 ? std::round(double(v)) : double(v);
+      };
+      const std::array<double, 3> at = {channel(color.red), channel(color.green),
+                                        channel(color.blue)};
+      const std::array<double, 3> mean = {color.red, color.green, color.blue};
+      std::size_t nearest = 0;
+      double best = 1e300;
+      for (std::size_t e = 0; e < entries.size(); ++e) {
+        double d = 0;
+        for (int ch = 0; ch < 3; ++ch) d += (at[ch] - entries[e][ch]) * (at[ch] - entries[e][ch]);
+        if (d < best) {
+          best = d;
+          nearest = e;
+        }
+      }
+      for (int ch = 0; ch < 3; ++ch) sums[nearest][ch] += mean[ch] * color.count;
+      sums[nearest][3] += color.count;
+    }
+    for (std::size_t e = c.front; e < c.front + c.movable; ++e)
+      if (sums[e][3] > 0)
+        for (int ch = 0; ch < 3; ++ch) entries[e][ch] = sums[e][ch] / sums[e][3];
+  }
+
+  EXPECT_EQ(runs.front,
+            std::vector<ColorValue>(start.begin(), start.begin() + std::ptrdiff_t(c.front)));
+  EXPECT_EQ(runs.back, std::vector<ColorValue>(start.end() - std::ptrdiff_t(c.back), start.end()));
+  ASSERT_EQ(runs.movable.size(), c.movable);
+  // Colours on the border of two entries may go either way; a channel unit covers them.
+  for (std::size_t e = 0; e < c.movable; ++e) {
+    const ColorValue got = runs.movable[e];
+    const std::array<double, 3>& want = entries[c.front + e];
+    EXPECT_NEAR(RedOf(got), want[0], 1.0) << e;
+    EXPECT_NEAR(GreenOf(got), want[1], 1.0) << e;
+    EXPECT_NEAR(BlueOf(got), want[2], 1.0) << e;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, RefineLloydTest, ::testing::ValuesIn(kLloydCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OctreeQuantizerTest, EachColoursLeafIsTheMeanOfItsColours) {
   const ColorHistogram histogram = BuildHistogram(test::RichPicture(), 6);
