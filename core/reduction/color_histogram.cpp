@@ -368,31 +368,30 @@ NestedHistograms PlacedNestedHistograms(const Raster& picture, int coarseBits, P
   nested.fine.colors.resize(usedCount);
   nested.coarseOf.resize(usedCount);
   const PlaceTable coarsePlaces = FreshPlaces(std::size_t(1) << (3 * coarseBits));
-  const std::unique_ptr<PixelSums[]> coarseBins(new PixelSums[usedCount]);
   const int shift = 3 * (8 - coarseBits);
+  // Each fine bin's larger bin, numbered as they first fill; a mean lies within 0..255.
   std::uint32_t coarseCount = 0;
   for (std::size_t i = 0; i < usedCount; ++i) {
-    const PixelSums bin = placed.Sums(i);
-    const HistogramColor mean = MeanOf(bin);
+    const HistogramColor mean = MeanOf(placed.Sums(i));
     nested.fine.colors[i] = mean;
-    const std::uint32_t key =
-        (kSpread.red[std::size_t(mean.red)] | kSpread.green[std::size_t(mean.green)] |
-         kSpread.blue[std::size_t(mean.blue)]) >>
-        shift;
+    const std::uint32_t key = (kSpread.red[int(mean.red)] | kSpread.green[int(mean.green)] |
+                               kSpread.blue[int(mean.blue)]) >>
+                              shift;
     std::uint32_t& place = coarsePlaces[key];
-    if (place == 0) {
-      coarseBins[coarseCount] = {0, 0, 0, 0};
-      place = ++coarseCount;
-    }
+    if (place == 0) place = ++coarseCount;
     nested.coarseOf[i] = place - 1;
-    PixelSums& coarse = coarseBins[place - 1];
-    coarse.red += bin.red;
-    coarse.green += bin.green;
-    coarse.blue += bin.blue;
-    coarse.count += bin.count;
   }
+  // Then their sums, apart from the look-ups and in two lanes, as the pixels' are:
+  // neighbouring fine bins mostly share a larger one.
+  std::vector<PixelSums> coarseLanes(2 * std::size_t(coarseCount), PixelSums{0, 0, 0, 0});
+  for (std::size_t i = 0; i < usedCount; ++i)
+    AddSums(coarseLanes[2 * std::size_t(nested.coarseOf[i]) + (i & 1)], placed.Sums(i));
   nested.coarse.colors.resize(coarseCount);
-  for (std::size_t i = 0; i < coarseCount; ++i) nested.coarse.colors[i] = MeanOf(coarseBins[i]);
+  for (std::size_t i = 0; i < coarseCount; ++i) {
+    PixelSums sums = coarseLanes[2 * i];
+    AddSums(sums, coarseLanes[2 * i + 1]);
+    nested.coarse.colors[i] = MeanOf(sums);
+  }
   return nested;
 }
 
