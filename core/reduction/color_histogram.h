@@ -36,9 +36,6 @@ enum class PixelPass { Fastest, Portable };
 // pixels, which keeps every sum within 32 bits.
 ColorHistogram BuildHistogram(const Raster& picture, int bits, PixelPass pass = PixelPass::Fastest);
 
-// `histogram` in the larger bins of `bits` bits a channel (fewer than its own): each colour
-// goes to the bin of its mean, which lies in the bin it came from. When `binOf` is given it
-// receives each colour's place among the larger bins.
 // A picture's histogram in fine bins and in the larger bins of fewer bits, from one pass
 // over its pixels; `coarseOf` holds each fine colour's place among the larger bins.
 struct NestedHistograms {
@@ -53,6 +50,9 @@ struct NestedHistograms {
 NestedHistograms BuildNestedHistograms(const Raster& picture, int fineBits, int coarseBits,
                                        PixelPass pass = PixelPass::Fastest);
 
+// `histogram` in the larger bins of `bits` bits a channel (fewer than its own): each colour
+// goes to the bin of its mean, which lies in the bin it came from. When `binOf` is given it
+// receives each colour's place among the larger bins.
 ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits,
                                 std::vector<std::uint32_t>* binOf = nullptr);
 
