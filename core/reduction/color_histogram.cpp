@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace kanvista {
 namespace {
@@ -92,7 +95,8 @@ struct PixelSums {
   std::uint32_t red, green, blue, count;
 };
 
-// The pixel at `p` as R | G << 8 | B << 16; all but the last pixel are read as one word.
+// The pixel at `p` as R | G << 8 | B << 16 | the next pixel's red << 24; the last pixel is
+// read byte by byte, as its fourth byte lies past the picture.
 std::uint32_t PixelWord(const std::uint8_t* p) {
   std::uint32_t word;
   std::memcpy(&word, p, sizeof word);
@@ -118,14 +122,49 @@ struct SpreadBits {
 };
 constexpr SpreadBits kSpread;
 
-// Neighbouring colours get neighbouring keys, so the bins of a photograph's colours crowd
-// into few pages of the tables below: a fresh page costs a fault, several microseconds on a
-// virtual machine, and a first reduction in a process used to take a thousand of them.
+// The pixel pass keys a bin by blocks: the lowest three of each channel's kBits bits give
+// its place in a block of 8 x 8 x 8 bins (2 KiB of places), the bits above them the block.
+// Neighbouring colours share a block, so the bins of a photograph's colours crowd into few
+// pages of the places table: a fresh page costs a fault, several microseconds on a virtual
+// machine. Each part holds red lowest, blue highest, as a pixel's word does, so that BMI2's
+// bit extraction gives either part in one instruction.
+constexpr int kBlockBits = 3;
+
+// The word's bits that make each part of the key.
+constexpr std::uint32_t BlockMask(int lowestBit, int bitCount) {
+  std::uint32_t mask = 0;
+  for (int channel = 0; channel < 3; ++channel)
+    for (int bit = lowestBit; bit < lowestBit + bitCount; ++bit) mask |= 1u << (8 * channel + bit);
+  return mask;
+}
 template <int kBits>
-std::uint32_t BinKey(std::uint32_t word) {
-  return (kSpread.red[word & 0xFF] | kSpread.green[(word >> 8) & 0xFF] |
-          kSpread.blue[(word >> 16) & 0xFF]) >>
-         (3 * (8 - kBits));
+constexpr std::uint32_t kInBlockMask = BlockMask(8 - kBits, kBlockBits);
+template <int kBits>
+constexpr std::uint32_t kBlockMask = BlockMask(8 - kBits + kBlockBits, kBits - kBlockBits);
+
+// Each channel value's share of a key, for processors without BMI2.
+template <int kBits>
+struct BlockKeyShares {
+  std::array<std::uint32_t, 256> red{}, green{}, blue{};
+  constexpr BlockKeyShares() {
+    constexpr int kHigh = kBits - kBlockBits;
+    for (std::uint32_t v = 0; v < 256; ++v) {
+      const std::uint32_t bin = v >> (8 - kBits);
+      const std::uint32_t low = bin & ((1u << kBlockBits) - 1), high = bin >> kBlockBits;
+      red[v] = (high << (3 * kBlockBits)) | low;
+      green[v] = (high << (3 * kBlockBits + kHigh)) | (low << kBlockBits);
+      blue[v] = (high << (3 * kBlockBits + 2 * kHigh)) | (low << (2 * kBlockBits));
+    }
+  }
+};
+template <int kBits>
+constexpr BlockKeyShares<kBits> kBlockKeyShares;
+
+template <int kBits>
+std::uint32_t PortableBinKey(std::uint32_t word) {
+  const BlockKeyShares<kBits>& shares = kBlockKeyShares<kBits>;
+  return shares.red[word & 0xFF] | shares.green[(word >> 8) & 0xFF] |
+         shares.blue[(word >> 16) & 0xFF];
 }
 
 void AddPixel(PixelSums& sums, std::uint32_t word) {
@@ -143,14 +182,11 @@ void AddPixel(PixelSums& sums, std::uint32_t word) {
 #endif
 }
 
-// Calls add(word) for every pixel in order.
-template <typename Add>
-void ForEachPixel(const Raster& picture, Add add) {
-  const std::size_t pixels = picture.PixelCount();
-  if (pixels == 0) return;
-  const std::uint8_t* p = picture.rgb.data();
-  for (std::size_t i = 0; i + 1 < pixels; ++i, p += 3) add(PixelWord(p));
-  add(LastPixelWord(p));
+void AddSums(PixelSums& to, const PixelSums& from) {
+  to.red += from.red;
+  to.green += from.green;
+  to.blue += from.blue;
+  to.count += from.count;
 }
 
 HistogramColor MeanOf(const PixelSums& bin) {
@@ -172,33 +208,149 @@ PlaceTable FreshPlaces(std::size_t count) {
 // sums are kept in the order the bins first fill: at seven bits 2^21 bins of sums would be
 // 32 MiB, and at six a table of sums touched four times the pages. One look-up a pixel,
 // where a hashed table probed and grew.
+//
+// Each bin keeps kLanes sums, and pixel i adds to lane i % kLanes: neighbouring pixels mostly
+// share a bin, and one set of sums made each pixel wait for the last one's store (two thirds
+// of the pass on pictures of few colours). The lanes are added up at the end.
 template <int kBits>
-struct PlacedBins {
-  static constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
-  PlaceTable places;
-  std::unique_ptr<PixelSums[]> bins;
-  std::uint32_t usedCount = 0;
+class PlacedBins {
+ public:
+  // Room for the lanes of every bin the picture could fill stays within 32 MiB, beyond which
+  // malloc maps fresh pages for each histogram.
+  static constexpr int kLanes = kBits < 7 ? 4 : 2;
 
-  explicit PlacedBins(const Raster& picture)
-      : places(FreshPlaces(kBins)), bins(new PixelSums[std::min(kBins, picture.PixelCount())]) {
-    // A place holds the bin's position + 1, so that 0 marks it unused.
-    ForEachPixel(picture, [&](std::uint32_t word) {
-      std::uint32_t& place = places[BinKey<kBits>(word)];
-      if (place == 0) {
-        bins[usedCount] = {0, 0, 0, 0};
-        place = ++usedCount;
-      }
-      AddPixel(bins[place - 1], word);
-    });
+  explicit PlacedBins(const Raster& picture, PixelPass pass)
+      : places_(FreshPlaces(kBins)),
+        sums_(new PixelSums[(std::min(kBins, picture.PixelCount()) + 1) * kLanes]) {
+#if defined(__x86_64__)
+    if (pass == PixelPass::Fastest && HasBmi2()) {
+      AddPixelsBmi2(picture);
+      return;
+    }
+#endif
+    (void)pass;
+    AddPixelsPortable(picture);
   }
+
+  std::uint32_t UsedCount() const { return usedCount_; }
+
+  // Bin i's sums, lanes added.
+  PixelSums Sums(std::size_t i) const {
+    const PixelSums* lanes = &sums_[(i + 1) * kLanes];
+    PixelSums sums = lanes[0];
+    for (int lane = 1; lane < kLanes; ++lane) AddSums(sums, lanes[lane]);
+    return sums;
+  }
+
+  // The table of places goes first, so that larger tables made after it can reuse its memory.
+  void DropPlaces() { places_.reset(); }
+
+ private:
+  static constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
+  // The place of the key's bin, made on its first pixel, with its lanes zeroed. A place holds
+  // the bin's position + 1, so that 0 marks it unused; the lanes of place 0 are never used.
+  // Out of line, so that the pixel loops keep their pointers in registers.
+  [[gnu::noinline]] std::uint32_t NewBin(std::uint32_t key) {
+    const std::uint32_t place = ++usedCount_;
+    places_[key] = place;
+    std::fill_n(&sums_[std::size_t(place) * kLanes], kLanes, PixelSums{0, 0, 0, 0});
+    return place;
+  }
+
+  // The pixels go in groups: first every place of a group is looked up, then its sums are
+  // added. Look-ups behind the stores of the last pixel's sums were at times held back until
+  // those stores' addresses were known (the pass took two to three times as long, depending
+  // on where the picture and the tables lay in memory).
+  static constexpr int kGroup = 4;
+
+  // The last pixel goes alone, read byte by byte.
+  void AddPixelsPortable(const Raster& picture) {
+    const std::size_t pixels = picture.PixelCount();
+    if (pixels == 0) return;
+    const std::uint32_t* const places = places_.get();
+    PixelSums* const sums = sums_.get();
+    const auto placeOf = [&](std::uint32_t word) {
+      const std::uint32_t key = PortableBinKey<kBits>(word);
+      const std::uint32_t place = places[key];
+      return place != 0 ? place : NewBin(key);
+    };
+    const std::uint8_t* p = picture.rgb.data();
+    std::size_t i = 0;
+    for (; i + kGroup < pixels; i += kGroup, p += 3 * kGroup) {
+      std::uint32_t words[kGroup], groupPlaces[kGroup];
+      for (int j = 0; j < kGroup; ++j) {
+        words[j] = PixelWord(p + 3 * j);
+        groupPlaces[j] = placeOf(words[j]);
+      }
+      for (int j = 0; j < kGroup; ++j)
+        AddPixel(sums[std::size_t(groupPlaces[j]) * kLanes + std::size_t(j % kLanes)], words[j]);
+    }
+    for (; i + 1 < pixels; ++i, p += 3) {
+      const std::uint32_t word = PixelWord(p);
+      AddPixel(sums[std::size_t(placeOf(word)) * kLanes], word);
+    }
+    const std::uint32_t word = LastPixelWord(p);
+    AddPixel(sums[std::size_t(placeOf(word)) * kLanes], word);
+  }
+
+#if defined(__x86_64__)
+  static bool HasBmi2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("sse4.1");
+  }
+
+  // The key in two bit extractions and the pixel widened in one instruction, in place of
+  // three table look-ups and four shuffles: about half the instructions a pixel.
+  __attribute__((target("bmi2,sse4.1"))) void AddPixelsBmi2(const Raster& picture) {
+    const std::size_t pixels = picture.PixelCount();
+    if (pixels == 0) return;
+    const std::uint32_t* const places = places_.get();
+    PixelSums* const sums = sums_.get();
+    const __m128i one = _mm_setr_epi32(0, 0, 0, 1);
+    const auto placeOf = [&](std::uint32_t word) __attribute__((target("bmi2"))) {
+      const std::uint32_t key = (_pext_u32(word, kBlockMask<kBits>) << (3 * kBlockBits)) |
+                                _pext_u32(word, kInBlockMask<kBits>);
+      const std::uint32_t place = places[key];
+      return place != 0 ? place : NewBin(key);
+    };
+    const auto add = [&](std::uint32_t word, std::uint32_t place, int lane)
+        __attribute__((target("sse4.1"))) {
+      // The fourth byte, the next pixel's, gives way to the count's 1.
+      const __m128i pixel =
+          _mm_blend_epi16(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(word))), one, 0xC0);
+      auto* lanes = reinterpret_cast<__m128i*>(sums + std::size_t(place) * kLanes + lane);
+      _mm_storeu_si128(lanes, _mm_add_epi32(_mm_loadu_si128(lanes), pixel));
+    };
+    const std::uint8_t* p = picture.rgb.data();
+    std::size_t i = 0;
+    for (; i + kGroup < pixels; i += kGroup, p += 3 * kGroup) {
+      std::uint32_t words[kGroup], groupPlaces[kGroup];
+      for (int j = 0; j < kGroup; ++j) {
+        words[j] = PixelWord(p + 3 * j);
+        groupPlaces[j] = placeOf(words[j]);
+      }
+      for (int j = 0; j < kGroup; ++j) add(words[j], groupPlaces[j], j % kLanes);
+    }
+    for (; i + 1 < pixels; ++i, p += 3) {
+      const std::uint32_t word = PixelWord(p);
+      add(word, placeOf(word), 0);
+    }
+    const std::uint32_t word = LastPixelWord(p);
+    add(word, placeOf(word), 0);
+  }
+#endif
+
+  PlaceTable places_;
+  std::unique_ptr<PixelSums[]> sums_;
+  std::uint32_t usedCount_ = 0;
 };
 
 template <int kBits>
-ColorHistogram PlacedHistogram(const Raster& picture) {
-  const PlacedBins<kBits> placed(picture);
+ColorHistogram PlacedHistogram(const Raster& picture, PixelPass pass) {
+  const PlacedBins<kBits> placed(picture, pass);
   ColorHistogram histogram{kBits, {}};
-  histogram.colors.resize(placed.usedCount);
-  for (std::size_t i = 0; i < placed.usedCount; ++i) histogram.colors[i] = MeanOf(placed.bins[i]);
+  histogram.colors.resize(placed.UsedCount());
+  for (std::size_t i = 0; i < placed.UsedCount(); ++i) histogram.colors[i] = MeanOf(placed.Sums(i));
   return histogram;
 }
 
@@ -208,49 +360,48 @@ ColorHistogram PlacedHistogram(const Raster& picture) {
 // its memory: a peak above the allocator's trimming threshold costs a thousand page faults
 // in every reduction of a process.
 template <int kBits>
-NestedHistograms PlacedNestedHistograms(const Raster& picture, int coarseBits) {
-  PlacedBins<kBits> placed(picture);
-  placed.places.reset();
-  const std::uint32_t usedCount = placed.usedCount;
-  const PixelSums* bins = placed.bins.get();
+NestedHistograms PlacedNestedHistograms(const Raster& picture, int coarseBits, PixelPass pass) {
+  PlacedBins<kBits> placed(picture, pass);
+  placed.DropPlaces();
+  const std::uint32_t usedCount = placed.UsedCount();
   NestedHistograms nested{{kBits, {}}, {coarseBits, {}}, {}};
   nested.fine.colors.resize(usedCount);
   nested.coarseOf.resize(usedCount);
   const PlaceTable coarsePlaces = FreshPlaces(std::size_t(1) << (3 * coarseBits));
-  const std::unique_ptr<PixelSums[]> coarseBins(new PixelSums[usedCount]);
   const int shift = 3 * (8 - coarseBits);
+  // Each fine bin's larger bin, numbered as they first fill; a mean lies within 0..255.
   std::uint32_t coarseCount = 0;
   for (std::size_t i = 0; i < usedCount; ++i) {
-    const PixelSums& bin = bins[i];
-    const HistogramColor mean = MeanOf(bin);
+    const HistogramColor mean = MeanOf(placed.Sums(i));
     nested.fine.colors[i] = mean;
-    const std::uint32_t key =
-        (kSpread.red[std::size_t(mean.red)] | kSpread.green[std::size_t(mean.green)] |
-         kSpread.blue[std::size_t(mean.blue)]) >>
-        shift;
+    const std::uint32_t key = (kSpread.red[int(mean.red)] | kSpread.green[int(mean.green)] |
+                               kSpread.blue[int(mean.blue)]) >>
+                              shift;
     std::uint32_t& place = coarsePlaces[key];
-    if (place == 0) {
-      coarseBins[coarseCount] = {0, 0, 0, 0};
-      place = ++coarseCount;
-    }
+    if (place == 0) place = ++coarseCount;
     nested.coarseOf[i] = place - 1;
-    PixelSums& coarse = coarseBins[place - 1];
-    coarse.red += bin.red;
-    coarse.green += bin.green;
-    coarse.blue += bin.blue;
-    coarse.count += bin.count;
   }
+  // Then their sums, apart from the look-ups and in two lanes, as the pixels' are:
+  // neighbouring fine bins mostly share a larger one.
+  std::vector<PixelSums> coarseLanes(2 * std::size_t(coarseCount), PixelSums{0, 0, 0, 0});
+  for (std::size_t i = 0; i < usedCount; ++i)
+    AddSums(coarseLanes[2 * std::size_t(nested.coarseOf[i]) + (i & 1)], placed.Sums(i));
   nested.coarse.colors.resize(coarseCount);
-  for (std::size_t i = 0; i < coarseCount; ++i) nested.coarse.colors[i] = MeanOf(coarseBins[i]);
+  for (std::size_t i = 0; i < coarseCount; ++i) {
+    PixelSums sums = coarseLanes[2 * i];
+    AddSums(sums, coarseLanes[2 * i + 1]);
+    nested.coarse.colors[i] = MeanOf(sums);
+  }
   return nested;
 }
 
 }  // namespace
 
-NestedHistograms BuildNestedHistograms(const Raster& picture, int fineBits, int coarseBits) {
-  if (fineBits == 6) return PlacedNestedHistograms<6>(picture, coarseBits);
-  if (fineBits == 7) return PlacedNestedHistograms<7>(picture, coarseBits);
-  return PlacedNestedHistograms<5>(picture, coarseBits);
+NestedHistograms BuildNestedHistograms(const Raster& picture, int fineBits, int coarseBits,
+                                       PixelPass pass) {
+  if (fineBits == 6) return PlacedNestedHistograms<6>(picture, coarseBits, pass);
+  if (fineBits == 7) return PlacedNestedHistograms<7>(picture, coarseBits, pass);
+  return PlacedNestedHistograms<5>(picture, coarseBits, pass);
 }
 
 std::optional<std::vector<ColorValue>> DistinctColors(const Raster& picture, int limit) {
@@ -286,12 +437,12 @@ std::optional<std::vector<ColorValue>> DistinctColors(const Raster& picture, int
   return colors;
 }
 
-ColorHistogram BuildHistogram(const Raster& picture, int bits) {
+ColorHistogram BuildHistogram(const Raster& picture, int bits, PixelPass pass) {
   // Five to seven bits a channel index a list of the bins in use; other precisions are
   // hashed.
-  if (bits == 5) return PlacedHistogram<5>(picture);
-  if (bits == 6) return PlacedHistogram<6>(picture);
-  if (bits == 7) return PlacedHistogram<7>(picture);
+  if (bits == 5) return PlacedHistogram<5>(picture, pass);
+  if (bits == 6) return PlacedHistogram<6>(picture, pass);
+  if (bits == 7) return PlacedHistogram<7>(picture, pass);
   const int shift = 8 - bits;
   BinTable table;
   for (int y = 0; y < picture.height; ++y) {

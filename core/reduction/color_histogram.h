@@ -28,13 +28,14 @@ struct ColorHistogram {
 // `limit` of them (limit <= 256); nothing once there are more.
 std::optional<std::vector<ColorValue>> DistinctColors(const Raster& picture, int limit);
 
+// Which code bins the pixels at five to seven bits: the fastest this processor runs, or the
+// one every processor runs. The histograms are the same either way.
+enum class PixelPass { Fastest, Portable };
+
 // The histogram of `picture` at `bits` (1..8) bits a channel. Pictures hold at most 2^24
 // pixels, which keeps every sum within 32 bits.
-ColorHistogram BuildHistogram(const Raster& picture, int bits);
+ColorHistogram BuildHistogram(const Raster& picture, int bits, PixelPass pass = PixelPass::Fastest);
 
-// `histogram` in the larger bins of `bits` bits a channel (fewer than its own): each colour
-// goes to the bin of its mean, which lies in the bin it came from. When `binOf` is given it
-// receives each colour's place among the larger bins.
 // A picture's histogram in fine bins and in the larger bins of fewer bits, from one pass
 // over its pixels; `coarseOf` holds each fine colour's place among the larger bins.
 struct NestedHistograms {
@@ -46,8 +47,12 @@ struct NestedHistograms {
 // The histograms of `picture` at `fineBits` (5..7) and `coarseBits` (fewer) bits a channel.
 // The same bins, order and counts as BuildHistogram followed by CoarserHistogram; the coarse
 // means come from the pixels' sums, so they may differ from those in their last bits.
-NestedHistograms BuildNestedHistograms(const Raster& picture, int fineBits, int coarseBits);
+NestedHistograms BuildNestedHistograms(const Raster& picture, int fineBits, int coarseBits,
+                                       PixelPass pass = PixelPass::Fastest);
 
+// `histogram` in the larger bins of `bits` bits a channel (fewer than its own): each colour
+// goes to the bin of its mean, which lies in the bin it came from. When `binOf` is given it
+// receives each colour's place among the larger bins.
 ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits,
                                 std::vector<std::uint32_t>* binOf = nullptr);
 

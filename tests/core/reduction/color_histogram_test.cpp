@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -12,47 +13,59 @@
 namespace kanvista {
 namespace {
 
+// Random colours, a run of one colour and clustered colours that share top bits, at a size
+// that leaves the last pixels out of the pass's groups of four.
+Raster MixedPicture(int width, int height) {
+  Raster picture = test::RichPicture(width, height, 5);
+  for (int x = 0; x < std::min(width, 15); ++x) picture.Set(x, height / 2, MakeColor(200, 100, 50));
+  for (int x = 0; x < width; ++x)
+    picture.Set(x, height - 1, MakeColor(std::uint8_t(64 + x % 3), std::uint8_t(64 + x % 5), 255));
+  picture.Set(width - 1, height - 1, MakeColor(255, 0, 255));
+  return picture;
+}
+
+const PixelPass kPasses[] = {PixelPass::Fastest, PixelPass::Portable};
+
 // Every pixel goes to the bin of its top `bits` bits, each bin once, in the order the bins
-// first appear, with the pixels' count and mean; checked against sums kept by bin.
+// first appear, with the pixels' count and mean; checked against sums kept by bin, by either
+// pass, on pictures of one pixel, fewer pixels than a group, a group and one, and many.
 TEST(ColorHistogramTest, EveryPrecisionSumsEachPixelIntoTheBinOfItsTopBits) {
-  // Random colours, a run of one colour and clustered colours that share top bits; an odd
-  // size, so that the last pixel ends the rows.
-  Raster picture = test::RichPicture(37, 23, 5);
-  for (int x = 0; x < 15; ++x) picture.Set(x, 4, MakeColor(200, 100, 50));
-  for (int x = 0; x < 37; ++x)
-    picture.Set(x, 9, MakeColor(std::uint8_t(64 + x % 3), std::uint8_t(64 + x % 5), 255));
-  picture.Set(36, 22, MakeColor(255, 0, 255));
-  for (const int bits : {5, 6, 7}) {
-    SCOPED_TRACE(bits);
-    const int shift = 8 - bits;
-    using Bin = std::tuple<int, int, int>;
-    struct Sums {
-      std::size_t first;
-      double count = 0, red = 0, green = 0, blue = 0;
-    };
-    std::map<Bin, Sums> expected;
-    for (int y = 0; y < picture.height; ++y)
-      for (int x = 0; x < picture.width; ++x) {
-        const ColorValue c = picture.At(x, y);
-        const Bin bin{RedOf(c) >> shift, GreenOf(c) >> shift, BlueOf(c) >> shift};
-        Sums& sums = expected.try_emplace(bin, Sums{expected.size()}).first->second;
-        sums.count += 1;
-        sums.red += RedOf(c);
-        sums.green += GreenOf(c);
-        sums.blue += BlueOf(c);
+  const std::pair<int, int> sizes[] = {{1, 1}, {3, 1}, {5, 1}, {2, 3}, {37, 23}};
+  for (const auto& [width, height] : sizes)
+    for (const PixelPass pass : kPasses)
+      for (const int bits : {5, 6, 7}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height << ", pass " << int(pass)
+                                        << ", " << bits << " bits");
+        const Raster picture = MixedPicture(width, height);
+        const int shift = 8 - bits;
+        using Bin = std::tuple<int, int, int>;
+        struct Sums {
+          std::size_t first;
+          double count = 0, red = 0, green = 0, blue = 0;
+        };
+        std::map<Bin, Sums> expected;
+        for (int y = 0; y < picture.height; ++y)
+          for (int x = 0; x < picture.width; ++x) {
+            const ColorValue c = picture.At(x, y);
+            const Bin bin{RedOf(c) >> shift, GreenOf(c) >> shift, BlueOf(c) >> shift};
+            Sums& sums = expected.try_emplace(bin, Sums{expected.size()}).first->second;
+            sums.count += 1;
+            sums.red += RedOf(c);
+            sums.green += GreenOf(c);
+            sums.blue += BlueOf(c);
+          }
+        const ColorHistogram histogram = BuildHistogram(picture, bits, pass);
+        EXPECT_EQ(histogram.bits, bits);
+        ASSERT_EQ(histogram.colors.size(), expected.size());
+        for (const auto& [bin, sums] : expected) {
+          ASSERT_LT(sums.first, histogram.colors.size());
+          const HistogramColor& color = histogram.colors[sums.first];
+          EXPECT_EQ(color.count, std::uint32_t(sums.count));
+          EXPECT_NEAR(color.red, sums.red / sums.count, 1e-3);
+          EXPECT_NEAR(color.green, sums.green / sums.count, 1e-3);
+          EXPECT_NEAR(color.blue, sums.blue / sums.count, 1e-3);
+        }
       }
-    const ColorHistogram histogram = BuildHistogram(picture, bits);
-    EXPECT_EQ(histogram.bits, bits);
-    ASSERT_EQ(histogram.colors.size(), expected.size());
-    for (const auto& [bin, sums] : expected) {
-      ASSERT_LT(sums.first, histogram.colors.size());
-      const HistogramColor& color = histogram.colors[sums.first];
-      EXPECT_EQ(color.count, std::uint32_t(sums.count));
-      EXPECT_NEAR(color.red, sums.red / sums.count, 1e-3);
-      EXPECT_NEAR(color.green, sums.green / sums.count, 1e-3);
-      EXPECT_NEAR(color.blue, sums.blue / sums.count, 1e-3);
-    }
-  }
 }
 
 TEST(ColorHistogramTest, CoarserBinsSumTheirColoursByCount) {
@@ -95,28 +108,31 @@ TEST(ColorHistogramTest, NestedHistogramsMatchTheFineOneAndItsFold) {
     const ColorHistogram fine = BuildHistogram(picture, fineBits);
     std::vector<std::uint32_t> coarseOf;
     const ColorHistogram coarse = CoarserHistogram(fine, coarseBits, &coarseOf);
-    const NestedHistograms nested = BuildNestedHistograms(picture, fineBits, coarseBits);
-    EXPECT_EQ(nested.fine.bits, fineBits);
-    EXPECT_EQ(nested.coarse.bits, coarseBits);
-    EXPECT_EQ(nested.coarseOf, coarseOf);
-    ASSERT_EQ(nested.fine.colors.size(), fine.colors.size());
-    for (std::size_t i = 0; i < fine.colors.size(); ++i) {
-      EXPECT_EQ(nested.fine.colors[i].count, fine.colors[i].count);
-      EXPECT_EQ(nested.fine.colors[i].red, fine.colors[i].red);
-      EXPECT_EQ(nested.fine.colors[i].green, fine.colors[i].green);
-      EXPECT_EQ(nested.fine.colors[i].blue, fine.colors[i].blue);
+    for (const PixelPass pass : kPasses) {
+      SCOPED_TRACE(int(pass));
+      const NestedHistograms nested = BuildNestedHistograms(picture, fineBits, coarseBits, pass);
+      EXPECT_EQ(nested.fine.bits, fineBits);
+      EXPECT_EQ(nested.coarse.bits, coarseBits);
+      EXPECT_EQ(nested.coarseOf, coarseOf);
+      ASSERT_EQ(nested.fine.colors.size(), fine.colors.size());
+      for (std::size_t i = 0; i < fine.colors.size(); ++i) {
+        EXPECT_EQ(nested.fine.colors[i].count, fine.colors[i].count);
+        EXPECT_EQ(nested.fine.colors[i].red, fine.colors[i].red);
+        EXPECT_EQ(nested.fine.colors[i].green, fine.colors[i].green);
+        EXPECT_EQ(nested.fine.colors[i].blue, fine.colors[i].blue);
+      }
+      ASSERT_EQ(nested.coarse.colors.size(), coarse.colors.size());
+      std::uint32_t pixels = 0;
+      for (std::size_t i = 0; i < coarse.colors.size(); ++i) {
+        const HistogramColor& got = nested.coarse.colors[i];
+        EXPECT_EQ(got.count, coarse.colors[i].count);
+        EXPECT_NEAR(got.red, coarse.colors[i].red, 1e-3);
+        EXPECT_NEAR(got.green, coarse.colors[i].green, 1e-3);
+        EXPECT_NEAR(got.blue, coarse.colors[i].blue, 1e-3);
+        pixels += got.count;
+      }
+      EXPECT_EQ(pixels, std::uint32_t(picture.PixelCount()));
     }
-    ASSERT_EQ(nested.coarse.colors.size(), coarse.colors.size());
-    std::uint32_t pixels = 0;
-    for (std::size_t i = 0; i < coarse.colors.size(); ++i) {
-      const HistogramColor& got = nested.coarse.colors[i];
-      EXPECT_EQ(got.count, coarse.colors[i].count);
-      EXPECT_NEAR(got.red, coarse.colors[i].red, 1e-3);
-      EXPECT_NEAR(got.green, coarse.colors[i].green, 1e-3);
-      EXPECT_NEAR(got.blue, coarse.colors[i].blue, 1e-3);
-      pixels += got.count;
-    }
-    EXPECT_EQ(pixels, std::uint32_t(picture.PixelCount()));
   }
 }
 
