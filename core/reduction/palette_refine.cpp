@@ -7,11 +7,10 @@
 #include <functional>
 #include <limits>
 
+#include "core/reduction/kmeans_lanes.h"
 #include "core/reduction/nearest_color.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#elif defined(__SSE__)
+#if defined(__SSE__)
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
@@ -19,14 +18,7 @@
 namespace kanvista {
 namespace {
 
-using Float4 = float __attribute__((vector_size(16)));
-using Int4 = std::int32_t __attribute__((vector_size(16)));
-
-// Each round compares a point with its own entry and that entry's nearest others, this many
-// in all: the nearest entry of a point is near the one it had, and for up to this many
-// entries the comparison is complete.
-constexpr std::size_t kGroups = 4;
-constexpr std::size_t kCandidates = 4 * kGroups;
+using namespace kmeans_lanes;
 
 // Up to this many seeds, points are compared with the seeds alone.
 constexpr std::size_t kSeedsComparedAlone = 32;
@@ -37,10 +29,6 @@ constexpr float kExactKeyLimit = 32768.0f;
 
 // k-means stops once no entry moves farther than this, in channel units.
 constexpr float kSettled = 0.05f;
-
-// The histogram's colours are the points of k-means, each weighing its pixel count as a
-// float.
-using Point = HistogramColor;
 
 float WeightOf(const Point& p) { return float(p.count); }
 
@@ -53,129 +41,6 @@ std::uint8_t RoundChannel(float value) {
 ColorValue RoundedColor(float red, float green, float blue) {
   return MakeColor(RoundChannel(red), RoundChannel(green), RoundChannel(blue));
 }
-
-float SquaredDistance(float r1, float g1, float b1, float r2, float g2, float b2) {
-  return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
-}
-
-// An entry and its nearest others, by channel in groups of four.
-struct Neighbourhood {
-  Float4 red[kGroups], green[kGroups], blue[kGroups];
-  Int4 index[kGroups];
-};
-
-#if defined(__x86_64__)
-// The searches of the k-means rounds eight lanes at a time where the processor has AVX2: the
-// same float operations in the same order (without FMA, which would round differently), so
-// the same answers.
-
-// The nearest of a neighbourhood to (red, green, blue) as KMeans::NearestKey keys it.
-__attribute__((target("avx2"))) inline std::int32_t NearestKeyByEights(const Neighbourhood& n,
-                                                                       float red, float green,
-                                                                       float blue) {
-  static_assert(kGroups == 4, "two halves of eight slots");
-  const __m256i distanceBits = _mm256_set1_epi32(~0x1FF);
-  const __m256 r = _mm256_set1_ps(red), g = _mm256_set1_ps(green), b = _mm256_set1_ps(blue);
-  __m256 best = _mm256_set1_ps(std::numeric_limits<float>::infinity());
-  for (std::size_t half = 0; half < 2; ++half) {
-    const __m256 dr = _mm256_sub_ps(r, _mm256_loadu_ps(&n.red[2 * half][0]));
-    const __m256 dg = _mm256_sub_ps(g, _mm256_loadu_ps(&n.green[2 * half][0]));
-    const __m256 db = _mm256_sub_ps(b, _mm256_loadu_ps(&n.blue[2 * half][0]));
-    const __m256 d = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)),
-                                   _mm256_mul_ps(db, db));
-    const __m256i index =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&n.index[2 * half][0]));
-    const __m256i key =
-        _mm256_or_si256(_mm256_and_si256(_mm256_castps_si256(d), distanceBits), index);
-    best = _mm256_min_ps(best, _mm256_castsi256_ps(key));
-  }
-  __m128 lowest = _mm_min_ps(_mm256_castps256_ps128(best), _mm256_extractf128_ps(best, 1));
-  lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(1, 0, 3, 2)));
-  lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(2, 3, 0, 1)));
-  return _mm_cvtsi128_si32(_mm_castps_si128(lowest));
-}
-
-// Each point's nearest entry among its entry's neighbourhood.
-__attribute__((target("avx2"))) void ReassignByEights(const Neighbourhood* neighbourhoods,
-                                                      const Point* points, std::size_t count,
-                                                      std::uint16_t* owners) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const Point& p = points[i];
-    owners[i] = std::uint16_t(
-        NearestKeyByEights(neighbourhoods[owners[i]], p.red, p.green, p.blue) & 0x1FF);
-  }
-}
-
-// As KMeans::NearestOfAll: lane by lane the first of the nearest, then the lowest index of
-// the lanes' nearest.
-__attribute__((target("avx2"))) inline std::uint16_t NearestOfAllByEights(const float* reds,
-                                                                          const float* greens,
-                                                                          const float* blues,
-                                                                          std::size_t k, float red,
-                                                                          float green, float blue) {
-  const __m256 r = _mm256_set1_ps(red), g = _mm256_set1_ps(green), b = _mm256_set1_ps(blue);
-  __m256 best = _mm256_set1_ps(std::numeric_limits<float>::infinity());
-  __m256i bestIndex = _mm256_setzero_si256();
-  __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i step = _mm256_set1_epi32(8);
-  std::size_t c = 0;
-  for (; c + 8 <= k; c += 8, index = _mm256_add_epi32(index, step)) {
-    const __m256 dr = _mm256_sub_ps(r, _mm256_loadu_ps(reds + c));
-    const __m256 dg = _mm256_sub_ps(g, _mm256_loadu_ps(greens + c));
-    const __m256 db = _mm256_sub_ps(b, _mm256_loadu_ps(blues + c));
-    const __m256 d = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)),
-                                   _mm256_mul_ps(db, db));
-    const __m256 nearer = _mm256_cmp_ps(d, best, _CMP_LT_OQ);
-    best = _mm256_blendv_ps(best, d, nearer);
-    bestIndex = _mm256_castps_si256(
-        _mm256_blendv_ps(_mm256_castsi256_ps(bestIndex), _mm256_castsi256_ps(index), nearer));
-  }
-  alignas(32) float distances[8];
-  alignas(32) std::int32_t indexes[8];
-  _mm256_store_ps(distances, best);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(indexes), bestIndex);
-  float bestDistance = std::numeric_limits<float>::infinity();
-  std::int32_t nearest = 0;
-  for (int lane = 0; lane < 8; ++lane)
-    if (distances[lane] < bestDistance ||
-        (distances[lane] == bestDistance && indexes[lane] < nearest)) {
-      bestDistance = distances[lane];
-      nearest = indexes[lane];
-    }
-  for (; c < k; ++c) {
-    const float d = SquaredDistance(red, green, blue, reds[c], greens[c], blues[c]);
-    if (d < bestDistance) {
-      bestDistance = d;
-      nearest = std::int32_t(c);
-    }
-  }
-  return std::uint16_t(nearest);
-}
-
-// The squared distances of entry `a` to every entry, as SquaredDistance takes them.
-__attribute__((target("avx2"))) void DistancesByEights(const float* reds, const float* greens,
-                                                       const float* blues, std::size_t k,
-                                                       std::size_t a, float* distances) {
-  const __m256 r = _mm256_set1_ps(reds[a]), g = _mm256_set1_ps(greens[a]),
-               b = _mm256_set1_ps(blues[a]);
-  std::size_t c = 0;
-  for (; c + 8 <= k; c += 8) {
-    const __m256 dr = _mm256_sub_ps(r, _mm256_loadu_ps(reds + c));
-    const __m256 dg = _mm256_sub_ps(g, _mm256_loadu_ps(greens + c));
-    const __m256 db = _mm256_sub_ps(b, _mm256_loadu_ps(blues + c));
-    _mm256_storeu_ps(distances + c,
-                     _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)),
-                                   _mm256_mul_ps(db, db)));
-  }
-  for (; c < k; ++c)
-    distances[c] = SquaredDistance(reds[a], greens[a], blues[a], reds[c], greens[c], blues[c]);
-}
-
-bool HasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-#endif
 
 class KMeans {
  public:
