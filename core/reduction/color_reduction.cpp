@@ -88,6 +88,16 @@ std::vector<ColorValue> OptimisedPalette(const Raster& source, std::vector<Color
       // at or below ImageMagick's on 40 of 42 rows with Floyd-Steinberg, 31 with k-means).
       WeightForDithering(histogram);
       runs.movable = PrunedOctreePalette(histogram, limit, PrunedOctreeLevelsFor(limit));
+      // Larger palettes, which k-means would pull inward, move a little outward instead, to
+      // where a trial dither wanted their colours (blurred error at or below ImageMagick's on
+      // every tuning photograph at 32 and 256 colours, 40 of 42 rows before).
+      if (limit > kDitheredRefineColors) {
+        std::vector<ColorValue> joined = JoinRuns(runs);
+        NudgeTowardDiffusedTargets(source, joined, runs.front.size(),
+                                   runs.front.size() + runs.movable.size());
+        std::copy_n(joined.begin() + std::ptrdiff_t(runs.front.size()), runs.movable.size(),
+                    runs.movable.begin());
+      }
       // Few entries move to the centres of their colours, and the palette is filled up to
       // the count asked for when a round merged more than it needed; colours closer than the
       // coarse bins may leave places that only the fine bins fill.

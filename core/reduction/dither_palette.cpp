@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/reduction/error_diffusion.h"
+#include "core/reduction/nearest_color.h"
+
 namespace kanvista {
 namespace {
 
@@ -126,7 +129,45 @@ class PrunedOctree {
   double least_ = 0;
 };
 
+// The trial's pixels and the share of the way an entry moves (tuning photographs at 32 and
+// 256 colours, blurred error and mean error against ImageMagick's; a second trial, finer
+// trials or larger shares raised the mean error or cost more than a tenth of the reduction).
+constexpr int kTrialStep = 4;
+constexpr double kNudgeShare = 0.1;
+
+// The sRGB transfer function (IEC 61966-2-1), from linear light 0..1 to 0..255.
+double EncodeSrgb(double linear) {
+  const double v = std::clamp(linear, 0.0, 1.0);
+  return 255 * (v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
+}
+
 }  // namespace
+
+void NudgeTowardDiffusedTargets(const Raster& picture, std::vector<ColorValue>& palette,
+                                std::size_t first, std::size_t last) {
+  Raster trial(picture.width / kTrialStep, picture.height / kTrialStep);
+  if (trial.Empty() || palette.empty() || first >= last) return;
+  for (int y = 0; y < trial.height; ++y) {
+    const std::uint8_t* from = picture.Row(y * kTrialStep);
+    std::uint8_t* to = trial.Row(y);
+    for (int x = 0; x < trial.width; ++x, to += 3, from += 3 * kTrialStep)
+      std::copy(from, from + 3, to);
+  }
+  NearestColorFinder finder(palette);
+  const std::vector<DiffusedTarget> targets = DiffusedTargets(trial, finder);
+  for (std::size_t i = first; i < std::min(last, palette.size()); ++i) {
+    const DiffusedTarget& target = targets[i];
+    if (target.pixels == 0) continue;
+    const double pixels = double(target.pixels);
+    const ColorValue entry = palette[i];
+    const auto moved = [&](std::uint8_t value, double wanted) {
+      const double to = value + kNudgeShare * (EncodeSrgb(wanted / pixels) - value);
+      return std::uint8_t(std::clamp(std::lround(to), 0L, 255L));
+    };
+    palette[i] = MakeColor(moved(RedOf(entry), target.red), moved(GreenOf(entry), target.green),
+                           moved(BlueOf(entry), target.blue));
+  }
+}
 
 std::vector<ColorValue> PrunedOctreePalette(const ColorHistogram& histogram, int maxColors,
                                             int levels) {

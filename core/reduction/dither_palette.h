@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include <cstddef>
+
 #include "core/base/color.h"
+#include "core/base/raster.h"
 #include "core/reduction/color_histogram.h"
 
 namespace kanvista {
@@ -26,5 +29,13 @@ std::vector<ColorValue> PrunedOctreePalette(const ColorHistogram& histogram, int
 // times the colours take one level more; fewer levels than the undithered octree's merge the
 // thin colours sooner (measured on photographs, blurred error).
 int PrunedOctreeLevelsFor(int colors);
+
+// Moves the entries [first, last) of `palette` a tenth of the way toward the mean light they
+// were asked for in a Floyd-Steinberg trial over every fourth pixel of every fourth row of
+// `picture`. Dithering reaches a colour only from entries around it; an entry at the mean of
+// its pixels stands inside its colours, and the wanted light, which carries the error,
+// draws it toward the edges that the mixtures must reach. Entries no pixel took stay.
+void NudgeTowardDiffusedTargets(const Raster& picture, std::vector<ColorValue>& palette,
+                                std::size_t first, std::size_t last);
 
 }  // namespace kanvista

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace kanvista {
@@ -174,9 +175,10 @@ void Spread(Channels error, const std::array<Channels*, Kernel::kRows>& rows,
   (SpreadTap<Kernel, T>(error, rows, ahead, x, step), ...);
 }
 
-template <class Kernel>
-void Diffuse(const Raster& picture, NearestColorFinder& finder,
-             std::vector<std::uint8_t>& indexes) {
+// With kTally, `targets` receives each entry's DiffusedTarget sums in units of kLinearTop.
+template <class Kernel, bool kTally = false>
+void Diffuse(const Raster& picture, NearestColorFinder& finder, std::vector<std::uint8_t>& indexes,
+             std::vector<DiffusedTarget>* targets = nullptr) {
   const LightTables& light = Light();
   const std::uint8_t* srgb = RoomySrgb();
   const int width = picture.width;
@@ -237,6 +239,13 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder,
         known = (color << 8) | std::uint32_t(finder.Find(shown[0], shown[1], shown[2]));
       const int index = int(known & 0xFF);
       out[x] = std::uint8_t(index);
+      if constexpr (kTally) {
+        DiffusedTarget& target = (*targets)[std::size_t(index)];
+        target.red += wanted[0];
+        target.green += wanted[1];
+        target.blue += wanted[2];
+        ++target.pixels;
+      }
       const Channels error = wanted - paletteLight[std::size_t(index)];
       Spread<Kernel>(error, rows, ahead, x, step, std::make_index_sequence<Kernel::kTaps.size()>());
     }
@@ -265,6 +274,18 @@ void DiffuseErrors(const Raster& picture, NearestColorFinder& finder, DitherKern
     case DitherKernel::Burkes:
       return Diffuse<Burkes>(picture, finder, indexes);
   }
+}
+
+std::vector<DiffusedTarget> DiffusedTargets(const Raster& picture, NearestColorFinder& finder) {
+  std::vector<DiffusedTarget> targets(finder.Palette().size());
+  std::vector<std::uint8_t> indexes;
+  Diffuse<FloydSteinberg, true>(picture, finder, indexes, &targets);
+  for (DiffusedTarget& target : targets) {
+    target.red /= kLinearTop;
+    target.green /= kLinearTop;
+    target.blue /= kLinearTop;
+  }
+  return targets;
 }
 
 }  // namespace kanvista

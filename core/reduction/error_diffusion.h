@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,5 +23,14 @@ enum class DitherKernel {
 // the next right to left, and the kernel is mirrored with them.
 void DiffuseErrors(const Raster& picture, NearestColorFinder& finder, DitherKernel kernel,
                    std::vector<std::uint8_t>& indexes);
+
+// The light each entry was asked for, summed over the pixels a Floyd-Steinberg pass of
+// `picture` mapped to it: the picture's colour plus the error it received, in linear light
+// (0..1 a channel, beyond the cube by up to a quarter of it).
+struct DiffusedTarget {
+  double red = 0, green = 0, blue = 0;
+  std::size_t pixels = 0;
+};
+std::vector<DiffusedTarget> DiffusedTargets(const Raster& picture, NearestColorFinder& finder);
 
 }  // namespace kanvista

@@ -93,5 +93,37 @@ INSTANTIATE_TEST_SUITE_P(
                     KernelCase{"Burkes", DitherKernel::Burkes}),
     test::BehaviourName());
 
+TEST(DiffusedTargetsTest, PaletteColoursAskForThemselves) {
+  Raster picture(9, 7);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) picture.Set(x, y, (x + 2 * y) % 3 ? kBlack : kWhite);
+  NearestColorFinder finder(MonochromePalette());
+  const std::vector<DiffusedTarget> targets = DiffusedTargets(picture, finder);
+  ASSERT_EQ(targets.size(), 2u);
+  EXPECT_EQ(targets[0].pixels, 42u);
+  EXPECT_EQ(targets[1].pixels, 21u);
+  EXPECT_EQ(targets[0].red + targets[0].green + targets[0].blue, 0.0);
+  for (const double light : {targets[1].red, targets[1].green, targets[1].blue})
+    EXPECT_DOUBLE_EQ(light, 21.0);
+}
+
+TEST(DiffusedTargetsTest, EachEntryIsAskedForLightOnItsSideOfTheGrey) {
+  // Grey 100 between black and white: the dots of black were asked for some of the grey's
+  // light and the dots of white for less than all of it, but each for more or less than the
+  // grey itself, and every pixel counts once.
+  const Raster picture = Grey(64, 64, 100);
+  NearestColorFinder finder(MonochromePalette());
+  const std::vector<DiffusedTarget> targets = DiffusedTargets(picture, finder);
+  ASSERT_EQ(targets.size(), 2u);
+  EXPECT_EQ(targets[0].pixels + targets[1].pixels, picture.PixelCount());
+  const double grey = std::pow((100 / 255.0 + 0.055) / 1.055, 2.4);
+  const double black = targets[0].green / double(targets[0].pixels);
+  const double white = targets[1].green / double(targets[1].pixels);
+  EXPECT_GT(black, 0);
+  EXPECT_LT(black, grey);
+  EXPECT_GT(white, grey);
+  EXPECT_LT(white, 1);
+}
+
 }  // namespace
 }  // namespace kanvista
