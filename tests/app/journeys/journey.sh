@@ -599,24 +599,39 @@ case $scenario in
     [ "$black" -ge 5000 ] || fail "no cell outlines on the grid ($black black pixels)"
     [ "$red" -ge 20 ] || fail "no centre marks on the grid ($red red pixels)"
 
+    # Keeps screenshot $1 once the black pixels of the grid area are $2 (below or atleast)
+    # $3, or after 6 s; a loaded machine repaints late.
+    black_in() { count_in "$1" '#000000' "$grid_area"; }
+    shoot_until_black() {
+      local count
+      for _ in $(seq 30); do
+        sleep 0.2
+        shot_main "$1"
+        count=$(black_in "$1")
+        case $2 in
+          below) [ "$count" -lt "$3" ] && return ;;
+          atleast) [ "$count" -ge "$3" ] && return ;;
+        esac
+      done
+    }
+
     # "500%": the list opened and two items down.
     # shellcheck disable=SC2086
     pick_from_list --window "$main" $zoom_list -- Down Down Return
-    sleep 1
-    shot_main grid-500
-    black500=$(count_in grid-500 '#000000' "$grid_area")
+    shoot_until_black grid-500 below "$black"
+    black500=$(black_in grid-500)
     echo "grid at 500%: $black500 black pixels in view"
     [ "$black500" -lt "$black" ] || fail "the zoom did not make the cells larger"
     [ "$black500" -ge 1000 ] || fail "no grid at 500%"
 
-    click_at "$outline_toggle"
-    shot_main outline-off
-    black_off=$(count_in outline-off '#000000' "$grid_area")
+    click_at "$outline_toggle" 0
+    shoot_until_black outline-off below $((black500 / 2))
+    black_off=$(black_in outline-off)
     echo "outline off: $black_off black pixels in view"
     [ "$black_off" -lt $((black500 / 2)) ] || fail "the outline toggle left the outlines"
-    click_at "$outline_toggle"
-    shot_main outline-on
-    [ "$(count_in outline-on '#000000' "$grid_area")" -ge $((black500 * 9 / 10)) ] ||
+    click_at "$outline_toggle" 0
+    shoot_until_black outline-on atleast $((black500 * 9 / 10))
+    [ "$(black_in outline-on)" -ge $((black500 * 9 / 10)) ] ||
       fail "the outlines did not come back"
 
     read_out_sum() { convert "$work/$1.png" -crop 90x16+2+982 rgb:- | md5sum; }
