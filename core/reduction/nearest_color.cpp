@@ -1,17 +1,33 @@
 #include "core/reduction/nearest_color.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <array>
 
 namespace kanvista {
 namespace {
 
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
+
 int Square(int v) { return v * v; }
+
+// Four lanes of a group's channel from `lane` on.
+template <typename Vector, typename Value>
+Vector Lanes(const Value* lane) {
+  static_assert(sizeof(Vector) == 16);
+  Vector v;
+  __builtin_memcpy(&v, lane, sizeof v);
+  return v;
+}
 
 }  // namespace
 
 NearestColorFinder::NearestColorFinder(std::vector<ColorValue> palette)
-    : coarse_(std::size_t(1) << (3 * kCoarseBits), 0), fine_(std::size_t(1) << (3 * kFineBits), 0) {
+    : avx2_(__builtin_cpu_supports("avx2")),
+      coarse_(std::size_t(1) << (3 * kCoarseBits), 0),
+      fine_(std::size_t(1) << (3 * kFineBits), 0) {
   groups_.reserve(1024);
   Reset(std::move(palette));
 }
@@ -31,6 +47,11 @@ void NearestColorFinder::Reset(std::vector<ColorValue> palette) {
   for (const std::uint32_t cell : listedFine_) fine_[cell] = 0;
   listedFine_.clear();
   groups_.clear();
+  const std::vector<Candidate> all = std::move(scratch_);
+  for (const Candidate& entry : all) {
+    scratch_.assign(1, entry);
+    Pack(groups_);
+  }
 }
 
 void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, int lowGreen,
@@ -40,29 +61,35 @@ void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, 
   const int top = side - 1;
   const float loR = float(lowRed), loG = float(lowGreen), loB = float(lowBlue);
   const float hiR = loR + float(top), hiG = loG + float(top), hiB = loB + float(top);
-  const std::size_t groups = (count + 3) / 4;
+  const std::size_t quads = (count + 3) / 4;
   const auto larger = [](Float4 a, Float4 b) { return a > b ? a : b; };
   Float4 bound = {3e5f, 3e5f, 3e5f, 3e5f};
-  for (std::size_t i = 0; i < groups; ++i) {
-    const Group& g = from[i];
-    const Float4 r = larger(g.red - loR, hiR - g.red), gr = larger(g.green - loG, hiG - g.green),
-                 b = larger(g.blue - loB, hiB - g.blue);
+  for (std::size_t i = 0; i < quads; ++i) {
+    const Group& g = from[i / 2];
+    const std::size_t at = i % 2 * 4;
+    const Float4 red = Lanes<Float4>(g.red + at), green = Lanes<Float4>(g.green + at),
+                 blue = Lanes<Float4>(g.blue + at);
+    const Float4 r = larger(red - loR, hiR - red), gr = larger(green - loG, hiG - green),
+                 b = larger(blue - loB, hiB - blue);
     const Float4 far = r * r + gr * gr + b * b;
     bound = far < bound ? far : bound;
   }
   const float least = std::min(std::min(bound[0], bound[1]), std::min(bound[2], bound[3]));
   const Float4 zero = {0, 0, 0, 0};
   scratch_.clear();
-  for (std::size_t i = 0; i < groups; ++i) {
-    const Group& g = from[i];
-    const Float4 r = larger(larger(loR - g.red, g.red - hiR), zero),
-                 gr = larger(larger(loG - g.green, g.green - hiG), zero),
-                 b = larger(larger(loB - g.blue, g.blue - hiB), zero);
+  for (std::size_t i = 0; i < quads; ++i) {
+    const Group& g = from[i / 2];
+    const std::size_t at = i % 2 * 4;
+    const Float4 red = Lanes<Float4>(g.red + at), green = Lanes<Float4>(g.green + at),
+                 blue = Lanes<Float4>(g.blue + at);
+    const Float4 r = larger(larger(loR - red, red - hiR), zero),
+                 gr = larger(larger(loG - green, green - hiG), zero),
+                 b = larger(larger(loB - blue, blue - hiB), zero);
     const Float4 near = r * r + gr * gr + b * b;
     const Int4 within = near <= least;
     const std::size_t lanes = std::min<std::size_t>(4, count - 4 * i);
-    for (std::size_t lane = 0; lane < lanes; ++lane)
-      if (within[lane])
+    for (std::size_t lane = at; lane < at + lanes; ++lane)
+      if (within[lane - at])
         scratch_.push_back({std::uint8_t(g.red[lane]), std::uint8_t(g.green[lane]),
                             std::uint8_t(g.blue[lane]), std::uint8_t(g.index[lane])});
   }
@@ -101,9 +128,9 @@ void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, 
 
 void NearestColorFinder::Pack(std::vector<Group>& to) const {
   const std::size_t count = scratch_.size();
-  for (std::size_t i = 0; i < count; i += 4) {
+  for (std::size_t i = 0; i < count; i += 8) {
     Group group;
-    for (std::size_t lane = 0; lane < 4; ++lane) {
+    for (std::size_t lane = 0; lane < 8; ++lane) {
       const Candidate& c = scratch_[std::min(i + lane, count - 1)];
       group.red[lane] = c.red;
       group.green[lane] = c.green;
@@ -146,7 +173,7 @@ std::uint32_t NearestColorFinder::ListFine(std::size_t cell) {
   const std::uint32_t coarse = coarse_[coarseCell];
   const std::uint32_t count = coarse & kCountMask;
   listedFine_.push_back(std::uint32_t(cell));
-  if (count == 1 || groups_.size() + count / 4 + 1 > kMaxGroups) {
+  if (count == 1 || groups_.size() + count / 8 + 1 > kMaxGroups) {
     fine_[cell] = coarse;
   } else {
     // Store adds to groups_ only after the listing has read the coarse cell's groups.
@@ -157,16 +184,19 @@ std::uint32_t NearestColorFinder::ListFine(std::size_t cell) {
 }
 
 int NearestColorFinder::Nearest(std::uint32_t list, int red, int green, int blue) const {
-  const Group* group = groups_.data() + (list >> kCountBits);
-  const Group* end = group + ((list & kCountMask) + 3) / 4;
+  const Group* groups = groups_.data() + (list >> kCountBits);
+  const std::size_t quads = ((list & kCountMask) + 3) / 4;
   // Distance and index in one key: the smallest key is the nearest entry, and of equal
   // distances the lowest index. A squared distance is below 2^18 and exact in a float.
   const float r = float(red), g = float(green), b = float(blue);
   Int4 best = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
-  for (; group != end; ++group) {
-    const Float4 dr = r - group->red, dg = g - group->green, db = b - group->blue;
+  for (std::size_t i = 0; i < quads; ++i) {
+    const Group& group = groups[i / 2];
+    const std::size_t at = i % 2 * 4;
+    const Float4 dr = r - Lanes<Float4>(group.red + at), dg = g - Lanes<Float4>(group.green + at),
+                 db = b - Lanes<Float4>(group.blue + at);
     const Float4 distance = dr * dr + dg * dg + db * db;
-    const Int4 key = (__builtin_convertvector(distance, Int4) << 8) | group->index;
+    const Int4 key = (__builtin_convertvector(distance, Int4) << 8) | Lanes<Int4>(group.index + at);
     best = best < key ? best : key;
   }
   // The least of the four lanes by two folds of the vector.
@@ -175,6 +205,138 @@ int NearestColorFinder::Nearest(std::uint32_t list, int red, int green, int blue
   const Int4 quarter = __builtin_shufflevector(best, best, 1, 0, 3, 2);
   best = best < quarter ? best : quarter;
   return int(best[0] & 0xFF);
+}
+
+namespace {
+
+using Float8 = float __attribute__((vector_size(32)));
+using Int8 = std::int32_t __attribute__((vector_size(32)));
+
+// The lanes set in each byte, lowest first.
+constexpr auto kSetLanes = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> lanes{};
+  for (unsigned mask = 0; mask < 256; ++mask) {
+    int n = 0;
+    for (std::uint8_t lane = 0; lane < 8; ++lane)
+      if (mask & (1u << lane)) lanes[mask][std::size_t(n++)] = lane;
+  }
+  return lanes;
+}();
+
+}  // namespace
+
+__attribute__((target("avx2"))) int NearestColorFinder::NearestAvx2(std::uint32_t list, int red,
+                                                                    int green, int blue) const {
+  const Group* group = groups_.data() + (list >> kCountBits);
+  const Group* end = group + ((list & kCountMask) + 7) / 8;
+  const float r = float(red), g = float(green), b = float(blue);
+  Int8 best = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX,
+               INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+  for (; group != end; ++group) {
+    // Loaded here, not through Lanes, for a 32-byte vector outside AVX2 changes the ABI.
+    Float8 red8, green8, blue8;
+    Int8 index8;
+    __builtin_memcpy(&red8, group->red, sizeof red8);
+    __builtin_memcpy(&green8, group->green, sizeof green8);
+    __builtin_memcpy(&blue8, group->blue, sizeof blue8);
+    __builtin_memcpy(&index8, group->index, sizeof index8);
+    const Float8 dr = r - red8, dg = g - green8, db = b - blue8;
+    const Float8 distance = dr * dr + dg * dg + db * db;
+    const Int8 key = (__builtin_convertvector(distance, Int8) << 8) | index8;
+    best = best < key ? best : key;
+  }
+  const Int8 half = __builtin_shufflevector(best, best, 4, 5, 6, 7, 0, 1, 2, 3);
+  best = best < half ? best : half;
+  const Int8 quarter = __builtin_shufflevector(best, best, 2, 3, 0, 1, 6, 7, 4, 5);
+  best = best < quarter ? best : quarter;
+  const Int8 eighth = __builtin_shufflevector(best, best, 1, 0, 3, 2, 5, 4, 7, 6);
+  best = best < eighth ? best : eighth;
+  return int(best[0] & 0xFF);
+}
+
+__attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(const std::uint8_t* rgb,
+                                                                        std::size_t pixels,
+                                                                        std::uint8_t* out,
+                                                                        std::uint32_t* cache,
+                                                                        std::uint32_t* misses) {
+  // First every pixel's answer as the cache has it, and the pixels it had none for; then
+  // those, whose count varies too much from pixel to pixel for a branch to guess it.
+  std::size_t missed = 0;
+  std::size_t i = 0;
+  // Eight pixels at a time while a 32-byte load stays in the row.
+  const __m256i toDwords = _mm256_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0);
+  const __m256i toColors = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
+                                            1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m256i lowBytes =
+      _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
+                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m256i one = _mm256_set1_epi32(1), golden = _mm256_set1_epi32(int(2654435761u));
+  for (; i + 11 <= pixels; i += 8) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rgb + 3 * i));
+    const __m256i color = _mm256_add_epi32(
+        _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(bytes, toDwords), toColors), one);
+    const __m256i slot = _mm256_srli_epi32(_mm256_mullo_epi32(color, golden), 32 - kCacheBits);
+    const __m256i entry = _mm256_i32gather_epi32(reinterpret_cast<const int*>(cache), slot, 4);
+    const __m256i answers = _mm256_shuffle_epi8(entry, lowBytes);
+    const std::uint64_t eight = std::uint64_t(std::uint32_t(_mm256_cvtsi256_si32(answers))) |
+                                std::uint64_t(std::uint32_t(_mm256_extract_epi32(answers, 4)))
+                                    << 32;
+    __builtin_memcpy(out + i, &eight, 8);
+    const unsigned hit = unsigned(_mm256_movemask_ps(
+        _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_srli_epi32(entry, 8), color))));
+    const unsigned miss = ~hit & 0xFF;
+    const __m256i at = _mm256_add_epi32(
+        _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSetLanes[miss].data()))),
+        _mm256_set1_epi32(int(i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(misses + missed), at);
+    missed += std::size_t(__builtin_popcount(miss));
+  }
+  for (; i < pixels; ++i) {
+    const std::uint8_t* p = rgb + 3 * i;
+    const std::uint32_t color = MakeColor(p[0], p[1], p[2]) + 1;
+    const std::uint32_t entry = cache[(color * 2654435761u) >> (32 - kCacheBits)];
+    out[i] = std::uint8_t(entry);
+    misses[missed] = std::uint32_t(i);
+    missed += (entry >> 8) != color;
+  }
+  const std::uint32_t* fine = fine_.data();
+  for (std::size_t m = 0; m < missed; ++m) {
+    i = misses[m];
+    const std::uint8_t* p = rgb + 3 * i;
+    const int red = p[0], green = p[1], blue = p[2];
+    const std::uint32_t color = MakeColor(p[0], p[1], p[2]) + 1;
+    std::uint32_t& entry = cache[(color * 2654435761u) >> (32 - kCacheBits)];
+    const std::size_t cell = (std::size_t(red >> kFineShift) << (2 * kFineBits)) |
+                             (std::size_t(green >> kFineShift) << kFineBits) |
+                             std::size_t(blue >> kFineShift);
+    std::uint32_t list = fine[cell];
+    if (list == 0) list = ListFine(cell);
+    int index;
+    if ((list & kCountMask) > 8) {
+      index = NearestAvx2(list, red, green, blue);
+    } else {
+      const Group* group = groups_.data() + (list >> kCountBits);
+      Float8 red8, green8, blue8;
+      Int8 index8;
+      __builtin_memcpy(&red8, group->red, sizeof red8);
+      __builtin_memcpy(&green8, group->green, sizeof green8);
+      __builtin_memcpy(&blue8, group->blue, sizeof blue8);
+      __builtin_memcpy(&index8, group->index, sizeof index8);
+      const Float8 dr = float(red) - red8, dg = float(green) - green8, db = float(blue) - blue8;
+      const Float8 distance = dr * dr + dg * dg + db * db;
+      Int8 best = (__builtin_convertvector(distance, Int8) << 8) | index8;
+      const Int8 half = __builtin_shufflevector(best, best, 4, 5, 6, 7, 0, 1, 2, 3);
+      best = best < half ? best : half;
+      const Int8 quarter = __builtin_shufflevector(best, best, 2, 3, 0, 1, 6, 7, 4, 5);
+      best = best < quarter ? best : quarter;
+      const Int8 eighth = __builtin_shufflevector(best, best, 1, 0, 3, 2, 5, 4, 7, 6);
+      best = best < eighth ? best : eighth;
+      index = best[0] & 0xFF;
+    }
+    entry = (color << 8) | std::uint32_t(index);
+    out[i] = std::uint8_t(index);
+  }
 }
 
 int NearestColorBySearch(const std::vector<ColorValue>& palette, int red, int green, int blue) {
@@ -203,12 +365,21 @@ void MapToNearest(const Raster& picture, NearestColorFinder& finder,
     }
     return;
   }
+  constexpr int kCacheBits = NearestColorFinder::kCacheBits;
+  std::vector<std::uint32_t> cache(std::size_t(1) << kCacheBits, 0);
+  if (finder.avx2_) {
+    // Room for the eight lanes a step stores, whatever it counts.
+    std::vector<std::uint32_t> misses(std::size_t(picture.width) + 8);
+    for (int y = 0; y < picture.height; ++y)
+      finder.MapAvx2(picture.Row(y), std::size_t(picture.width),
+                     out + std::size_t(y) * std::size_t(picture.width), cache.data(),
+                     misses.data());
+    return;
+  }
   // The answers for recent colours, by a hash of the colour: a photograph repeats most of
   // its colours, many of them rows apart, and 2^16 answers (256 KiB) keep enough of them to
   // map 10 to 30 % faster than 2^12 did. An entry holds colour << 8 | index, colour + 1 so
   // that 0 is empty.
-  constexpr int kCacheBits = 16;
-  std::vector<std::uint32_t> cache(std::size_t(1) << kCacheBits, 0);
   for (int y = 0; y < picture.height; ++y) {
     const std::uint8_t* p = picture.Row(y);
     for (int x = 0; x < picture.width; ++x, p += 3) {

@@ -36,7 +36,7 @@ class NearestColorFinder {
     if (list == 0) list = ListFine(cell);
     const std::uint32_t count = list & kCountMask;
     if (count == 1) return int(list >> kCountBits);
-    return Nearest(list, red, green, blue);
+    return avx2_ ? NearestAvx2(list, red, green, blue) : Nearest(list, red, green, blue);
   }
 
   // Whether the palette is the 256 greys in order, whose answers need no lists.
@@ -48,25 +48,30 @@ class NearestColorFinder {
   void Reset(std::vector<ColorValue> palette);
 
  private:
+  friend void MapToNearest(const Raster& picture, NearestColorFinder& finder,
+                           std::vector<std::uint8_t>& indexes);
+
   struct Candidate {
     std::uint8_t red, green, blue, index;
   };
-  using Float4 = float __attribute__((vector_size(16)));
-  using Int4 = std::int32_t __attribute__((vector_size(16)));
-  // Four candidates by channel, compared at once; a short list repeats its last candidate.
+  // Eight candidates by channel, a short list repeating its last one: compared four at a time
+  // on any x86-64, all eight at once with AVX2.
   struct Group {
-    Float4 red, green, blue;
-    Int4 index;
+    alignas(32) float red[8];
+    float green[8];
+    float blue[8];
+    std::int32_t index[8];
   };
   static constexpr int kCoarseBits = 3, kFineBits = 5;
   static constexpr int kCoarseShift = 8 - kCoarseBits, kFineShift = 8 - kFineBits;
-  // A list is (first group << kCountBits) | count, 0 while not yet listed; a list of one
-  // entry holds the entry's index in place of its first group.
+  // A list is (first group << kCountBits) | count, 0 while not yet listed. The first groups
+  // hold one entry each, in palette order, so that a list of one entry holds the entry's
+  // index in place of its first group.
   static constexpr int kCountBits = 9;
   static constexpr std::uint32_t kCountMask = (1u << kCountBits) - 1;
   // Beyond this many groups, fine cells fall back to their coarse lists; it bounds the
-  // memory (64 bytes a group) of a palette whose entries all crowd together.
-  static constexpr std::size_t kMaxGroups = std::size_t(1) << 20;
+  // memory (128 bytes a group) of a palette whose entries all crowd together.
+  static constexpr std::size_t kMaxGroups = std::size_t(1) << 19;
   // Coarse lists keep only entries nearest somewhere in the cell up to this palette size.
   static constexpr std::size_t kExactCoarseUpTo = 64;
 
@@ -81,9 +86,16 @@ class NearestColorFinder {
   // scratch_ as a list.
   std::uint32_t Store();
   int Nearest(std::uint32_t list, int red, int green, int blue) const;
+  // The same with AVX2, for a CPU that has it.
+  int NearestAvx2(std::uint32_t list, int red, int green, int blue) const;
+  // `pixels` RGB pixels of `rgb` as their nearest entries, with AVX2.
+  void MapAvx2(const std::uint8_t* rgb, std::size_t pixels, std::uint8_t* out, std::uint32_t* cache,
+               std::uint32_t* misses);
+  static constexpr int kCacheBits = 16;
 
   std::vector<ColorValue> palette_;
-  bool greyRamp_ = false;         // the palette is the 256 greys (v, v, v), v = 0..255
+  bool greyRamp_ = false;  // the palette is the 256 greys (v, v, v), v = 0..255
+  bool avx2_ = false;
   std::vector<Group> allGroups_;  // the whole palette
   // A fine cell's list is drawn from its coarse cell's groups.
   std::vector<std::uint32_t> coarse_;
