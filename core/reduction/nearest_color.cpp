@@ -100,29 +100,39 @@ void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, 
   // the other: per channel the low end where its own value is the higher, else the high end.
   // The bound above keeps every entry within the cell's reach; this keeps only those whose
   // region the cell actually crosses, and so makes many more cells of one entry.
-  const int low[3] = {lowRed, lowGreen, lowBlue};
-  const auto beats = [&](const Candidate& e, const Candidate& j) {
-    const int ev[3] = {e.red, e.green, e.blue}, jv[3] = {j.red, j.green, j.blue};
-    // d(x, e) - d(x, j) = sum over channels of e^2 - j^2 - 2 x (e - j), at its largest.
-    int most = 0;
-    for (int c = 0; c < 3; ++c) {
-      const int d = ev[c] - jv[c];
-      const int x = d > 0 ? low[c] : low[c] + top;
-      most += d * (ev[c] + jv[c] - 2 * x);
-    }
-    return most < 0 || (most == 0 && e.index < j.index);
-  };
-  std::size_t kept = 0;
+  //
+  // With u = e - low and v = j - low, d(x, e) - d(x, j) at that corner is, summed over the
+  // channels, u^2 - v^2 + 2 top max(v - u, 0); four e at a time against one j.
   const std::size_t listed = scratch_.size();
-  std::array<bool, 256> beaten{};
-  for (std::size_t j = 0; j < listed; ++j)
-    for (std::size_t e = 0; e < listed; ++e)
-      if (e != j && !beaten[e] && beats(scratch_[e], scratch_[j])) {
-        beaten[j] = true;
-        break;
-      }
-  for (std::size_t j = 0; j < listed; ++j)
-    if (!beaten[j]) scratch_[kept++] = scratch_[j];
+  const std::size_t fours = (listed + 3) / 4;
+  // Spare lanes lie so far that they beat nothing.
+  alignas(16) std::int32_t ur[260], ug[260], ub[260], uu[260], index[260];
+  for (std::size_t e = 0; e < 4 * fours; ++e) {
+    const Candidate& c = scratch_[std::min(e, listed - 1)];
+    const int r = c.red - lowRed, g = c.green - lowGreen, b = c.blue - lowBlue;
+    ur[e] = r;
+    ug[e] = g;
+    ub[e] = b;
+    uu[e] = e < listed ? r * r + g * g + b * b : 1 << 24;
+    index[e] = c.index;
+  }
+  const Int4 zero4 = {0, 0, 0, 0};
+  const auto positive = [&](Int4 v) { return v > zero4 ? v : zero4; };
+  std::size_t kept = 0;
+  for (std::size_t j = 0; j < listed; ++j) {
+    const int vr = ur[j], vg = ug[j], vb = ub[j], vv = uu[j], jIndex = index[j];
+    bool beaten = false;
+    for (std::size_t q = 0; q < 4 * fours && !beaten; q += 4) {
+      const Int4 most =
+          Lanes<Int4>(uu + q) - vv +
+          2 * top *
+              (positive(vr - Lanes<Int4>(ur + q)) + positive(vg - Lanes<Int4>(ug + q)) +
+               positive(vb - Lanes<Int4>(ub + q)));
+      const Int4 beat = (most < 0) | ((most == 0) & (Lanes<Int4>(index + q) < jIndex));
+      beaten = (beat[0] | beat[1] | beat[2] | beat[3]) != 0;
+    }
+    if (!beaten) scratch_[kept++] = scratch_[j];
+  }
   scratch_.resize(kept);
 }
 
