@@ -54,12 +54,16 @@ void NearestColorFinder::Reset(std::vector<ColorValue> palette) {
   }
 }
 
-void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, int lowGreen,
-                              int lowBlue, int side, bool exact) {
-  // Four candidates at a time; a group's spare lanes repeat a candidate, which leaves the
-  // bound as it is and is listed once. Squared distances below 2^18 are exact in a float.
-  const int top = side - 1;
-  const float loR = float(lowRed), loG = float(lowGreen), loB = float(lowBlue);
+namespace {
+
+// The lanes of the first `count` candidates of `groups` that may be nearest to some colour of
+// the box [low, low + top] on each channel, as bits: those no farther from the box than the
+// least farthest distance of any candidate to it. A group's spare lanes repeat a candidate,
+// which leaves the bound as it is. Squared distances below 2^18 are exact in a float.
+template <typename Group>
+std::array<std::uint64_t, 4> WithinReach(const Group* from, std::size_t count, const int low[3],
+                                         int top) {
+  const float loR = float(low[0]), loG = float(low[1]), loB = float(low[2]);
   const float hiR = loR + float(top), hiG = loG + float(top), hiB = loB + float(top);
   const std::size_t quads = (count + 3) / 4;
   const auto larger = [](Float4 a, Float4 b) { return a > b ? a : b; };
@@ -76,7 +80,7 @@ void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, 
   }
   const float least = std::min(std::min(bound[0], bound[1]), std::min(bound[2], bound[3]));
   const Float4 zero = {0, 0, 0, 0};
-  scratch_.clear();
+  std::array<std::uint64_t, 4> within{};
   for (std::size_t i = 0; i < quads; ++i) {
     const Group& g = from[i / 2];
     const std::size_t at = i % 2 * 4;
@@ -86,13 +90,76 @@ void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, 
                  gr = larger(larger(loG - green, green - hiG), zero),
                  b = larger(larger(loB - blue, blue - hiB), zero);
     const Float4 near = r * r + gr * gr + b * b;
-    const Int4 within = near <= least;
-    const std::size_t lanes = std::min<std::size_t>(4, count - 4 * i);
-    for (std::size_t lane = at; lane < at + lanes; ++lane)
-      if (within[lane - at])
-        scratch_.push_back({std::uint8_t(g.red[lane]), std::uint8_t(g.green[lane]),
-                            std::uint8_t(g.blue[lane]), std::uint8_t(g.index[lane])});
+    within[i / 16] |= std::uint64_t(_mm_movemask_ps(__m128(near <= least))) << (i % 16 * 4);
   }
+  if (count % 64 != 0) within[count / 64] &= (std::uint64_t(1) << (count % 64)) - 1;
+  return within;
+}
+
+// The same, eight lanes at a time.
+template <typename Group>
+__attribute__((target("avx2"))) std::array<std::uint64_t, 4> WithinReachAvx2(const Group* from,
+                                                                             std::size_t count,
+                                                                             const int low[3],
+                                                                             int top) {
+  const __m256 loR = _mm256_set1_ps(float(low[0])), loG = _mm256_set1_ps(float(low[1])),
+               loB = _mm256_set1_ps(float(low[2]));
+  const __m256 side = _mm256_set1_ps(float(top));
+  const __m256 hiR = _mm256_add_ps(loR, side), hiG = _mm256_add_ps(loG, side),
+               hiB = _mm256_add_ps(loB, side);
+  const std::size_t groups = (count + 7) / 8;
+  __m256 bound = _mm256_set1_ps(3e5f);
+  for (std::size_t i = 0; i < groups; ++i) {
+    const __m256 red = _mm256_load_ps(from[i].red), green = _mm256_load_ps(from[i].green),
+                 blue = _mm256_load_ps(from[i].blue);
+    const __m256 r = _mm256_max_ps(_mm256_sub_ps(red, loR), _mm256_sub_ps(hiR, red));
+    const __m256 g = _mm256_max_ps(_mm256_sub_ps(green, loG), _mm256_sub_ps(hiG, green));
+    const __m256 b = _mm256_max_ps(_mm256_sub_ps(blue, loB), _mm256_sub_ps(hiB, blue));
+    const __m256 far =
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(r, r), _mm256_mul_ps(g, g)), _mm256_mul_ps(b, b));
+    bound = _mm256_min_ps(bound, far);
+  }
+  bound = _mm256_min_ps(bound, _mm256_permute2f128_ps(bound, bound, 1));
+  bound = _mm256_min_ps(bound, _mm256_permute_ps(bound, 0x4E));
+  bound = _mm256_min_ps(bound, _mm256_permute_ps(bound, 0xB1));
+  const __m256 zero = _mm256_setzero_ps();
+  std::array<std::uint64_t, 4> within{};
+  for (std::size_t i = 0; i < groups; ++i) {
+    const __m256 red = _mm256_load_ps(from[i].red), green = _mm256_load_ps(from[i].green),
+                 blue = _mm256_load_ps(from[i].blue);
+    const __m256 r =
+        _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(loR, red), _mm256_sub_ps(red, hiR)), zero);
+    const __m256 g =
+        _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(loG, green), _mm256_sub_ps(green, hiG)), zero);
+    const __m256 b =
+        _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(loB, blue), _mm256_sub_ps(blue, hiB)), zero);
+    const __m256 near =
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(r, r), _mm256_mul_ps(g, g)), _mm256_mul_ps(b, b));
+    within[i / 8] |= std::uint64_t(_mm256_movemask_ps(_mm256_cmp_ps(near, bound, _CMP_LE_OQ)))
+                     << (i % 8 * 8);
+  }
+  if (count % 64 != 0) within[count / 64] &= (std::uint64_t(1) << (count % 64)) - 1;
+  return within;
+}
+
+}  // namespace
+
+void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, int lowGreen,
+                              int lowBlue, int side, bool exact) {
+  const int top = side - 1;
+  const int low[3] = {lowRed, lowGreen, lowBlue};
+  const std::array<std::uint64_t, 4> within =
+      avx2_ ? WithinReachAvx2(from, count, low, top) : WithinReach(from, count, low, top);
+  const std::size_t quads = (count + 3) / 4;
+  scratch_.clear();
+  for (std::size_t word = 0; word < quads / 16 + 1 && word < 4; ++word)
+    for (std::uint64_t bits = within[word]; bits != 0; bits &= bits - 1) {
+      const std::size_t lane = 64 * word + std::size_t(__builtin_ctzll(bits));
+      const Group& g = from[lane / 8];
+      const std::size_t at = lane % 8;
+      scratch_.push_back({std::uint8_t(g.red[at]), std::uint8_t(g.green[at]),
+                          std::uint8_t(g.blue[at]), std::uint8_t(g.index[at])});
+    }
   if (!exact || scratch_.size() < 2) return;
   // A candidate that another one beats at every colour of the cell is never nearest there.
   // Which of two entries is nearer is decided by the side of the plane halfway between them,
