@@ -24,8 +24,8 @@ Vector Lanes(const Value* lane) {
 
 }  // namespace
 
-NearestColorFinder::NearestColorFinder(std::vector<ColorValue> palette)
-    : avx2_(__builtin_cpu_supports("avx2")),
+NearestColorFinder::NearestColorFinder(std::vector<ColorValue> palette, Instructions instructions)
+    : avx2_(instructions == Instructions::Best && __builtin_cpu_supports("avx2")),
       coarse_(std::size_t(1) << (3 * kCoarseBits), 0),
       fine_(std::size_t(1) << (3 * kFineBits), 0) {
   groups_.reserve(1024);
@@ -353,7 +353,11 @@ __attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(const st
     const __m256i color = _mm256_add_epi32(
         _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(bytes, toDwords), toColors), one);
     const __m256i slot = _mm256_srli_epi32(_mm256_mullo_epi32(color, golden), 32 - kCacheBits);
-    const __m256i entry = _mm256_i32gather_epi32(reinterpret_cast<const int*>(cache), slot, 4);
+    alignas(32) std::uint32_t slots[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(slots), slot);
+    const __m256i entry = _mm256_setr_epi32(
+        int(cache[slots[0]]), int(cache[slots[1]]), int(cache[slots[2]]), int(cache[slots[3]]),
+        int(cache[slots[4]]), int(cache[slots[5]]), int(cache[slots[6]]), int(cache[slots[7]]));
     const __m256i answers = _mm256_shuffle_epi8(entry, lowBytes);
     const std::uint64_t eight = std::uint64_t(std::uint32_t(_mm256_cvtsi256_si32(answers))) |
                                 std::uint64_t(std::uint32_t(_mm256_extract_epi32(answers, 4)))

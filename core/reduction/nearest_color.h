@@ -19,10 +19,20 @@ namespace kanvista {
 // cell's and keeps only the entries that some colour of the cell is nearest to (each of the
 // others is beaten all over the cell by one entry), so that most fine cells end with a
 // single entry.
+//
+// On a CPU with AVX2 the lists are compared eight entries at a time and the pixels of a row
+// are looked up eight at a time; the answers are the same on any x86-64.
 class NearestColorFinder {
  public:
+  // The instructions a finder may use: those of every x86-64, or AVX2 too where the CPU has it.
+  enum class Instructions { Baseline, Best };
+
   // `palette` holds 1 to 256 entries.
-  explicit NearestColorFinder(std::vector<ColorValue> palette);
+  explicit NearestColorFinder(std::vector<ColorValue> palette,
+                              Instructions instructions = Instructions::Best);
+
+  // Whether this finder compares with AVX2.
+  bool UsesAvx2() const { return avx2_; }
 
   // Channels 0..255.
   int Find(int red, int green, int blue) {
