@@ -56,7 +56,7 @@ void NearestColorFinder::Reset(std::vector<ColorValue> palette) {
 
 namespace {
 
-// The lanes of the first `count` candidates of `groups` that may be nearest to some colour of
+// The lanes of the first `count` candidates of `from` that may be nearest to some colour of
 // the box [low, low + top] on each channel, as bits: those no farther from the box than the
 // least farthest distance of any candidate to it. A group's spare lanes repeat a candidate,
 // which leaves the bound as it is. Squared distances below 2^18 are exact in a float.
@@ -300,6 +300,32 @@ constexpr auto kSetLanes = [] {
   return lanes;
 }();
 
+// Distance and index in one key per lane, as in Nearest, for the eight lanes of `g`.
+template <typename Group>
+__attribute__((target("avx2"), always_inline)) inline Int8 KeysAvx2(const Group& g, float red,
+                                                                    float green, float blue) {
+  Float8 red8, green8, blue8;
+  Int8 index8;
+  __builtin_memcpy(&red8, g.red, sizeof red8);
+  __builtin_memcpy(&green8, g.green, sizeof green8);
+  __builtin_memcpy(&blue8, g.blue, sizeof blue8);
+  __builtin_memcpy(&index8, g.index, sizeof index8);
+  const Float8 dr = red - red8, dg = green - green8, db = blue - blue8;
+  const Float8 distance = dr * dr + dg * dg + db * db;
+  return (__builtin_convertvector(distance, Int8) << 8) | index8;
+}
+
+// The index of the least key, by three folds of the vector.
+__attribute__((target("avx2"), always_inline)) inline int LeastKeyIndexAvx2(Int8 best) {
+  const Int8 half = __builtin_shufflevector(best, best, 4, 5, 6, 7, 0, 1, 2, 3);
+  best = best < half ? best : half;
+  const Int8 quarter = __builtin_shufflevector(best, best, 2, 3, 0, 1, 6, 7, 4, 5);
+  best = best < quarter ? best : quarter;
+  const Int8 eighth = __builtin_shufflevector(best, best, 1, 0, 3, 2, 5, 4, 7, 6);
+  best = best < eighth ? best : eighth;
+  return best[0] & 0xFF;
+}
+
 }  // namespace
 
 __attribute__((target("avx2"))) int NearestColorFinder::NearestAvx2(std::uint32_t list, int red,
@@ -310,25 +336,10 @@ __attribute__((target("avx2"))) int NearestColorFinder::NearestAvx2(std::uint32_
   Int8 best = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX,
                INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
   for (; group != end; ++group) {
-    // Loaded here, not through Lanes, for a 32-byte vector outside AVX2 changes the ABI.
-    Float8 red8, green8, blue8;
-    Int8 index8;
-    __builtin_memcpy(&red8, group->red, sizeof red8);
-    __builtin_memcpy(&green8, group->green, sizeof green8);
-    __builtin_memcpy(&blue8, group->blue, sizeof blue8);
-    __builtin_memcpy(&index8, group->index, sizeof index8);
-    const Float8 dr = r - red8, dg = g - green8, db = b - blue8;
-    const Float8 distance = dr * dr + dg * dg + db * db;
-    const Int8 key = (__builtin_convertvector(distance, Int8) << 8) | index8;
+    const Int8 key = KeysAvx2(*group, r, g, b);
     best = best < key ? best : key;
   }
-  const Int8 half = __builtin_shufflevector(best, best, 4, 5, 6, 7, 0, 1, 2, 3);
-  best = best < half ? best : half;
-  const Int8 quarter = __builtin_shufflevector(best, best, 2, 3, 0, 1, 6, 7, 4, 5);
-  best = best < quarter ? best : quarter;
-  const Int8 eighth = __builtin_shufflevector(best, best, 1, 0, 3, 2, 5, 4, 7, 6);
-  best = best < eighth ? best : eighth;
-  return int(best[0] & 0xFF);
+  return LeastKeyIndexAvx2(best);
 }
 
 __attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(const std::uint8_t* rgb,
@@ -397,23 +408,8 @@ __attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(const st
     if ((list & kCountMask) > 8) {
       index = NearestAvx2(list, red, green, blue);
     } else {
-      const Group* group = groups_.data() + (list >> kCountBits);
-      Float8 red8, green8, blue8;
-      Int8 index8;
-      __builtin_memcpy(&red8, group->red, sizeof red8);
-      __builtin_memcpy(&green8, group->green, sizeof green8);
-      __builtin_memcpy(&blue8, group->blue, sizeof blue8);
-      __builtin_memcpy(&index8, group->index, sizeof index8);
-      const Float8 dr = float(red) - red8, dg = float(green) - green8, db = float(blue) - blue8;
-      const Float8 distance = dr * dr + dg * dg + db * db;
-      Int8 best = (__builtin_convertvector(distance, Int8) << 8) | index8;
-      const Int8 half = __builtin_shufflevector(best, best, 4, 5, 6, 7, 0, 1, 2, 3);
-      best = best < half ? best : half;
-      const Int8 quarter = __builtin_shufflevector(best, best, 2, 3, 0, 1, 6, 7, 4, 5);
-      best = best < quarter ? best : quarter;
-      const Int8 eighth = __builtin_shufflevector(best, best, 1, 0, 3, 2, 5, 4, 7, 6);
-      best = best < eighth ? best : eighth;
-      index = best[0] & 0xFF;
+      index = LeastKeyIndexAvx2(
+          KeysAvx2(groups_[list >> kCountBits], float(red), float(green), float(blue)));
     }
     entry = (color << 8) | std::uint32_t(index);
     out[i] = std::uint8_t(index);
