@@ -358,7 +358,10 @@ __attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(const st
   const __m256i lowBytes =
       _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m256i firstOfLanes = _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0);
   const __m256i one = _mm256_set1_epi32(1), golden = _mm256_set1_epi32(int(2654435761u));
+  const __m256i eight = _mm256_set1_epi32(8);
+  __m256i place = _mm256_setzero_si256();
   for (; i + 11 <= pixels; i += 8) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rgb + 3 * i));
     const __m256i color = _mm256_add_epi32(
@@ -369,20 +372,19 @@ __attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(const st
     const __m256i entry = _mm256_setr_epi32(
         int(cache[slots[0]]), int(cache[slots[1]]), int(cache[slots[2]]), int(cache[slots[3]]),
         int(cache[slots[4]]), int(cache[slots[5]]), int(cache[slots[6]]), int(cache[slots[7]]));
-    const __m256i answers = _mm256_shuffle_epi8(entry, lowBytes);
-    const std::uint64_t eight = std::uint64_t(std::uint32_t(_mm256_cvtsi256_si32(answers))) |
-                                std::uint64_t(std::uint32_t(_mm256_extract_epi32(answers, 4)))
-                                    << 32;
-    __builtin_memcpy(out + i, &eight, 8);
+    const __m128i answers = _mm256_castsi256_si128(
+        _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(entry, lowBytes), firstOfLanes));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), answers);
     const unsigned hit = unsigned(_mm256_movemask_ps(
         _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_srli_epi32(entry, 8), color))));
     const unsigned miss = ~hit & 0xFF;
     const __m256i at = _mm256_add_epi32(
         _mm256_cvtepu8_epi32(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSetLanes[miss].data()))),
-        _mm256_set1_epi32(int(i)));
+        place);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(misses + missed), at);
     missed += std::size_t(__builtin_popcount(miss));
+    place = _mm256_add_epi32(place, eight);
   }
   for (; i < pixels; ++i) {
     const std::uint8_t* p = rgb + 3 * i;
