@@ -237,7 +237,7 @@ void NearestColorFinder::ListCoarse(std::size_t cell) {
   coarse_[cell] = Store();
 }
 
-std::uint32_t NearestColorFinder::ListFine(std::size_t cell) {
+std::uint32_t NearestColorFinder::ListFine(std::size_t cell, std::uint32_t upTo) {
   constexpr int kMask = (1 << kFineBits) - 1;
   constexpr int kSide = 1 << kFineShift;
   const int lowRed = int(cell >> (2 * kFineBits)) * kSide;
@@ -250,7 +250,7 @@ std::uint32_t NearestColorFinder::ListFine(std::size_t cell) {
   const std::uint32_t coarse = coarse_[coarseCell];
   const std::uint32_t count = coarse & kCountMask;
   listedFine_.push_back(std::uint32_t(cell));
-  if (count == 1 || groups_.size() + count / 8 + 1 > kMaxGroups) {
+  if (count <= upTo || groups_.size() + count / 8 + 1 > kMaxGroups) {
     fine_[cell] = coarse;
   } else {
     // Store adds to groups_ only after the listing has read the coarse cell's groups.
@@ -405,7 +405,9 @@ __attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(const st
                              (std::size_t(green >> kFineShift) << kFineBits) |
                              std::size_t(blue >> kFineShift);
     std::uint32_t list = fine[cell];
-    if (list == 0) list = ListFine(cell);
+    // Any list of up to eight entries costs one group here, so a short coarse list needs no
+    // fine one (at 32 colours most coarse lists are that short).
+    if (list == 0) list = ListFine(cell, 8);
     int index;
     if ((list & kCountMask) > 8) {
       index = NearestAvx2(list, red, green, blue);

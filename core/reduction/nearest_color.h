@@ -85,7 +85,8 @@ class NearestColorFinder {
   // Coarse lists keep only entries nearest somewhere in the cell up to this palette size.
   static constexpr std::size_t kExactCoarseUpTo = 64;
 
-  std::uint32_t ListFine(std::size_t cell);
+  // `upTo`: a coarse list of at most this many entries serves the fine cell as it is.
+  std::uint32_t ListFine(std::size_t cell, std::uint32_t upTo = 1);
   void ListCoarse(std::size_t cell);
   // Puts the candidates among `from` of the cell [low, low + side) on each channel into
   // scratch_; `exact`, only those nearest to some colour of the cell.
