@@ -145,7 +145,7 @@ __attribute__((target("avx2"))) std::array<std::uint64_t, 4> WithinReachAvx2(con
 }  // namespace
 
 void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, int lowGreen,
-                              int lowBlue, int side, bool exact) {
+                              int lowBlue, int side, std::size_t exactAbove) {
   const int top = side - 1;
   const int low[3] = {lowRed, lowGreen, lowBlue};
   const std::array<std::uint64_t, 4> within =
@@ -160,7 +160,7 @@ void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, 
       scratch_.push_back({std::uint8_t(g.red[at]), std::uint8_t(g.green[at]),
                           std::uint8_t(g.blue[at]), std::uint8_t(g.index[at])});
     }
-  if (!exact || scratch_.size() < 2) return;
+  if (scratch_.size() <= exactAbove) return;
   // A candidate that another one beats at every colour of the cell is never nearest there.
   // Which of two entries is nearer is decided by the side of the plane halfway between them,
   // so one beats the other all over the box when it does at the corner that leans most to
@@ -233,7 +233,7 @@ void NearestColorFinder::ListCoarse(std::size_t cell) {
   // palette compares cost more than that saves (measured on photographs at 256 colours).
   List(allGroups_.data(), palette_.size(), int(cell >> (2 * kCoarseBits)) * kSide,
        int((cell >> kCoarseBits) & kMask) * kSide, int(cell & kMask) * kSide, kSide,
-       palette_.size() <= kExactCoarseUpTo);
+       palette_.size() <= kExactCoarseUpTo ? 1 : SIZE_MAX);
   coarse_[cell] = Store();
 }
 
@@ -254,7 +254,7 @@ std::uint32_t NearestColorFinder::ListFine(std::size_t cell, std::uint32_t upTo)
     fine_[cell] = coarse;
   } else {
     // Store adds to groups_ only after the listing has read the coarse cell's groups.
-    List(groups_.data() + (coarse >> kCountBits), count, lowRed, lowGreen, lowBlue, kSide, true);
+    List(groups_.data() + (coarse >> kCountBits), count, lowRed, lowGreen, lowBlue, kSide, upTo);
     fine_[cell] = Store();
   }
   return fine_[cell];

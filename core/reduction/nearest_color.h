@@ -85,13 +85,13 @@ class NearestColorFinder {
   // Coarse lists keep only entries nearest somewhere in the cell up to this palette size.
   static constexpr std::size_t kExactCoarseUpTo = 64;
 
-  // `upTo`: a coarse list of at most this many entries serves the fine cell as it is.
+  // `upTo`: a list of at most this many entries, coarse or within reach, serves as it is.
   std::uint32_t ListFine(std::size_t cell, std::uint32_t upTo = 1);
   void ListCoarse(std::size_t cell);
   // Puts the candidates among `from` of the cell [low, low + side) on each channel into
-  // scratch_; `exact`, only those nearest to some colour of the cell.
+  // scratch_; more than `exactAbove` of them, only those nearest to some colour of the cell.
   void List(const Group* from, std::size_t count, int lowRed, int lowGreen, int lowBlue, int side,
-            bool exact);
+            std::size_t exactAbove);
   // Appends scratch_ to `to` as groups.
   void Pack(std::vector<Group>& to) const;
   // scratch_ as a list.
