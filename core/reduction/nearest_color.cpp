@@ -28,7 +28,8 @@ NearestColorFinder::NearestColorFinder(std::vector<ColorValue> palette, Instruct
     : avx2_(instructions == Instructions::Best && __builtin_cpu_supports("avx2")),
       coarse_(std::size_t(1) << (3 * kCoarseBits), 0),
       fine_(std::size_t(1) << (3 * kFineBits), 0) {
-  groups_.reserve(1024);
+  // 64 KiB, below the size the allocator maps afresh (and faults in) for every finder.
+  groups_.reserve(512);
   Reset(std::move(palette));
 }
 

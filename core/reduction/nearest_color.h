@@ -21,7 +21,8 @@ namespace kanvista {
 // single entry.
 //
 // On a CPU with AVX2 the lists are compared eight entries at a time and the pixels of a row
-// are looked up eight at a time; the answers are the same on any x86-64.
+// are looked up eight at a time; the answers are the same on any x86-64. Mapping a picture
+// with AVX2, a fine cell keeps up to eight entries unsorted, as one group compares them all.
 class NearestColorFinder {
  public:
   // The instructions a finder may use: those of every x86-64, or AVX2 too where the CPU has it.
