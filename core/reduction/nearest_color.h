@@ -19,10 +19,21 @@ namespace kanvista {
 // cell's and keeps only the entries that some colour of the cell is nearest to (each of the
 // others is beaten all over the cell by one entry), so that most fine cells end with a
 // single entry.
+//
+// On a CPU with AVX2 the lists are compared eight entries at a time and the pixels of a row
+// are looked up eight at a time; the answers are the same on any x86-64. Mapping a picture
+// with AVX2, a fine cell keeps up to eight entries unsorted, as one group compares them all.
 class NearestColorFinder {
  public:
+  // The instructions a finder may use: those of every x86-64, or AVX2 too where the CPU has it.
+  enum class Instructions { Baseline, Best };
+
   // `palette` holds 1 to 256 entries.
-  explicit NearestColorFinder(std::vector<ColorValue> palette);
+  explicit NearestColorFinder(std::vector<ColorValue> palette,
+                              Instructions instructions = Instructions::Best);
+
+  // Whether this finder compares with AVX2.
+  bool UsesAvx2() const { return avx2_; }
 
   // Channels 0..255.
   int Find(int red, int green, int blue) {
@@ -36,7 +47,7 @@ class NearestColorFinder {
     if (list == 0) list = ListFine(cell);
     const std::uint32_t count = list & kCountMask;
     if (count == 1) return int(list >> kCountBits);
-    return Nearest(list, red, green, blue);
+    return avx2_ ? NearestAvx2(list, red, green, blue) : Nearest(list, red, green, blue);
   }
 
   // Whether the palette is the 256 greys in order, whose answers need no lists.
@@ -48,42 +59,56 @@ class NearestColorFinder {
   void Reset(std::vector<ColorValue> palette);
 
  private:
+  friend void MapToNearest(const Raster& picture, NearestColorFinder& finder,
+                           std::vector<std::uint8_t>& indexes);
+
   struct Candidate {
     std::uint8_t red, green, blue, index;
   };
-  using Float4 = float __attribute__((vector_size(16)));
-  using Int4 = std::int32_t __attribute__((vector_size(16)));
-  // Four candidates by channel, compared at once; a short list repeats its last candidate.
+  // Eight candidates by channel, a short list repeating its last one: compared four at a time
+  // on any x86-64, all eight at once with AVX2.
   struct Group {
-    Float4 red, green, blue;
-    Int4 index;
+    alignas(32) float red[8];
+    float green[8];
+    float blue[8];
+    std::int32_t index[8];
   };
   static constexpr int kCoarseBits = 3, kFineBits = 5;
   static constexpr int kCoarseShift = 8 - kCoarseBits, kFineShift = 8 - kFineBits;
-  // A list is (first group << kCountBits) | count, 0 while not yet listed; a list of one
-  // entry holds the entry's index in place of its first group.
+  // A list is (first group << kCountBits) | count, 0 while not yet listed. The first groups
+  // hold one entry each, in palette order, so that a list of one entry holds the entry's
+  // index in place of its first group.
   static constexpr int kCountBits = 9;
   static constexpr std::uint32_t kCountMask = (1u << kCountBits) - 1;
   // Beyond this many groups, fine cells fall back to their coarse lists; it bounds the
-  // memory (64 bytes a group) of a palette whose entries all crowd together.
-  static constexpr std::size_t kMaxGroups = std::size_t(1) << 20;
+  // memory (128 bytes a group) of a palette whose entries all crowd together.
+  static constexpr std::size_t kMaxGroups = std::size_t(1) << 19;
   // Coarse lists keep only entries nearest somewhere in the cell up to this palette size.
   static constexpr std::size_t kExactCoarseUpTo = 64;
 
-  std::uint32_t ListFine(std::size_t cell);
+  // `upTo`: a list of at most this many entries, coarse or within reach, serves as it is.
+  std::uint32_t ListFine(std::size_t cell, std::uint32_t upTo = 1);
   void ListCoarse(std::size_t cell);
   // Puts the candidates among `from` of the cell [low, low + side) on each channel into
-  // scratch_; `exact`, only those nearest to some colour of the cell.
+  // scratch_; more than `exactAbove` of them, only those nearest to some colour of the cell.
   void List(const Group* from, std::size_t count, int lowRed, int lowGreen, int lowBlue, int side,
-            bool exact);
+            std::size_t exactAbove);
   // Appends scratch_ to `to` as groups.
   void Pack(std::vector<Group>& to) const;
   // scratch_ as a list.
   std::uint32_t Store();
   int Nearest(std::uint32_t list, int red, int green, int blue) const;
+  // The same with AVX2, for a CPU that has it.
+  int NearestAvx2(std::uint32_t list, int red, int green, int blue) const;
+  // `pixels` RGB pixels of `rgb` as their nearest entries, with AVX2. `cache` holds
+  // 2^kCacheBits answers as MapToNearest keeps them; `misses` room for pixels + 8 places.
+  void MapAvx2(const std::uint8_t* rgb, std::size_t pixels, std::uint8_t* out, std::uint32_t* cache,
+               std::uint32_t* misses);
+  static constexpr int kCacheBits = 16;
 
   std::vector<ColorValue> palette_;
-  bool greyRamp_ = false;         // the palette is the 256 greys (v, v, v), v = 0..255
+  bool greyRamp_ = false;  // the palette is the 256 greys (v, v, v), v = 0..255
+  bool avx2_ = false;
   std::vector<Group> allGroups_;  // the whole palette
   // A fine cell's list is drawn from its coarse cell's groups.
   std::vector<std::uint32_t> coarse_;

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <tuple>
 
 #include "support/case_name.h"
 
 namespace kanvista {
+
+void PrintTo(NearestColorFinder::Instructions instructions, std::ostream* os) {
+  *os << (instructions == NearestColorFinder::Instructions::Baseline ? "baseline" : "best");
+}
+
 namespace {
 
 struct PaletteCase {
@@ -18,10 +25,28 @@ struct PaletteCase {
   friend void PrintTo(const PaletteCase& c, std::ostream* os) { *os << c.behaviour; }
 };
 
-class NearestColorTest : public testing::TestWithParam<PaletteCase> {};
+using Instructions = NearestColorFinder::Instructions;
+
+// Each case with the instructions of every x86-64 and with the best the CPU has (AVX2 here).
+class NearestColorTest : public testing::TestWithParam<std::tuple<PaletteCase, Instructions>> {
+ protected:
+  static const PaletteCase& Case() { return std::get<0>(GetParam()); }
+  static NearestColorFinder Finder(std::vector<ColorValue> palette) {
+    return NearestColorFinder(std::move(palette), std::get<1>(GetParam()));
+  }
+};
+
+std::string CaseAndInstructions(
+    const testing::TestParamInfo<std::tuple<PaletteCase, Instructions>>& info) {
+  const testing::TestParamInfo<PaletteCase> row(std::get<0>(info.param), info.index);
+  return test::BehaviourName()(row) +
+         (std::get<1>(info.param) == Instructions::Baseline ? "Baseline" : "Best");
+}
+
+const auto kInstructions = testing::Values(Instructions::Baseline, Instructions::Best);
 
 TEST_P(NearestColorTest, AgreesWithTheFullSearch) {
-  const PaletteCase& c = GetParam();
+  const PaletteCase& c = Case();
   std::mt19937 random(unsigned(c.size * 31 + c.step));
   const auto channel = [&] {
     return std::uint8_t(std::min(255, int(random() % 256) / c.step * c.step));
@@ -29,7 +54,7 @@ TEST_P(NearestColorTest, AgreesWithTheFullSearch) {
   for (int round = 0; round < 4; ++round) {
     std::vector<ColorValue> palette;
     for (int i = 0; i < c.size; ++i) palette.push_back(MakeColor(channel(), channel(), channel()));
-    NearestColorFinder finder(palette);
+    NearestColorFinder finder = Finder(palette);
     const auto check = [&](int r, int g, int b) {
       ASSERT_EQ(finder.Find(r, g, b), NearestColorBySearch(palette, r, g, b))
           << "round " << round << " colour " << r << "," << g << "," << b;
@@ -51,16 +76,19 @@ TEST_P(NearestColorTest, AgreesWithTheFullSearch) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Palettes, NearestColorTest,
-                         testing::Values(PaletteCase{"one entry", 1, 1},
-                                         PaletteCase{"two entries", 2, 1},
-                                         PaletteCase{"eight entries", 8, 1},
-                                         PaletteCase{"thirty two entries", 32, 1},
-                                         PaletteCase{"256 entries", 256, 1},
-                                         PaletteCase{"256 entries on a coarse grid", 256, 64},
-                                         PaletteCase{"40 entries on a coarse grid", 40, 85},
-                                         PaletteCase{"256 entries crowded", 256, 1}),
-                         test::BehaviourName());
+INSTANTIATE_TEST_SUITE_P(
+    Palettes, NearestColorTest,
+    testing::Combine(testing::Values(PaletteCase{"one entry", 1, 1},
+                                     PaletteCase{"two entries", 2, 1},
+                                     PaletteCase{"eight entries", 8, 1},
+                                     PaletteCase{"nine entries", 9, 1},
+                                     PaletteCase{"thirty two entries", 32, 1},
+                                     PaletteCase{"256 entries", 256, 1},
+                                     PaletteCase{"256 entries on a coarse grid", 256, 64},
+                                     PaletteCase{"40 entries on a coarse grid", 40, 85},
+                                     PaletteCase{"256 entries crowded", 256, 1}),
+                     kInstructions),
+    CaseAndInstructions);
 
 TEST(NearestColorTest, TheGreyRampAgreesWithTheFullSearch) {
   std::vector<ColorValue> greys;
@@ -82,14 +110,14 @@ TEST(NearestColorTest, TheGreyRampAgreesWithTheFullSearch) {
 // cell's edges, where the planes halfway between entries leave it. Every colour on the faces
 // of the 8-unit cells (each channel 8k or 8k + 7), against the full search.
 TEST_P(NearestColorTest, AgreesWithTheFullSearchOnEveryCellFace) {
-  const PaletteCase& c = GetParam();
+  const PaletteCase& c = Case();
   std::mt19937 random(unsigned(c.size * 17 + c.step));
   const auto channel = [&] {
     return std::uint8_t(std::min(255, int(random() % 256) / c.step * c.step));
   };
   std::vector<ColorValue> palette;
   for (int i = 0; i < c.size; ++i) palette.push_back(MakeColor(channel(), channel(), channel()));
-  NearestColorFinder finder(palette);
+  NearestColorFinder finder = Finder(palette);
   // A large palette costs a long full search; every other cell along one channel will do.
   const int blueStep = c.size > 64 ? 16 : 8;
   for (int r = 0; r < 256; r += 8)
@@ -106,10 +134,12 @@ TEST_P(NearestColorTest, AgreesWithTheFullSearchOnEveryCellFace) {
 TEST(NearestColorTest, TiesGoToTheLowestIndex) {
   const std::vector<ColorValue> palette = {MakeColor(10, 0, 0), MakeColor(0, 0, 0),
                                            MakeColor(0, 0, 0), MakeColor(10, 0, 0)};
-  NearestColorFinder finder(palette);
-  EXPECT_EQ(finder.Find(5, 0, 0), 0);
-  EXPECT_EQ(finder.Find(4, 0, 0), 1);
-  EXPECT_EQ(finder.Find(6, 0, 0), 0);
+  for (const Instructions instructions : {Instructions::Baseline, Instructions::Best}) {
+    NearestColorFinder finder(palette, instructions);
+    EXPECT_EQ(finder.Find(5, 0, 0), 0);
+    EXPECT_EQ(finder.Find(4, 0, 0), 1);
+    EXPECT_EQ(finder.Find(6, 0, 0), 0);
+  }
 }
 
 TEST(NearestColorTest, CrowdedPaletteFarFromTheQueriesStaysExact) {
@@ -118,11 +148,13 @@ TEST(NearestColorTest, CrowdedPaletteFarFromTheQueriesStaysExact) {
   for (int i = 0; i < 256; ++i)
     palette.push_back(MakeColor(std::uint8_t(120 + i % 4), std::uint8_t(120 + i / 4 % 4),
                                 std::uint8_t(120 + i / 16 % 4)));
-  NearestColorFinder finder(palette);
-  for (int r = 0; r < 256; r += 5)
-    for (int g = 0; g < 256; g += 17)
-      for (int b = 0; b < 256; b += 23)
-        ASSERT_EQ(finder.Find(r, g, b), NearestColorBySearch(palette, r, g, b));
+  for (const Instructions instructions : {Instructions::Baseline, Instructions::Best}) {
+    NearestColorFinder finder(palette, instructions);
+    for (int r = 0; r < 256; r += 5)
+      for (int g = 0; g < 256; g += 17)
+        for (int b = 0; b < 256; b += 23)
+          ASSERT_EQ(finder.Find(r, g, b), NearestColorBySearch(palette, r, g, b));
+  }
 }
 
 TEST(MapToNearestTest, MapsEveryPixelAsTheFullSearch) {
@@ -144,6 +176,76 @@ TEST(MapToNearestTest, MapsEveryPixelAsTheFullSearch) {
                 NearestColorBySearch(palette, RedOf(c), GreenOf(c), BlueOf(c)));
     }
 }
+
+struct MapCase {
+  const char* behaviour;
+  int width, height;
+  int paletteSize;
+  // Palette channels are low + 0..spread - 1 in steps of `step`: coarse steps make ties and
+  // repeated entries, a small spread lists of more than eight entries.
+  int low, spread, step;
+  friend void PrintTo(const MapCase& c, std::ostream* os) { *os << c.behaviour; }
+};
+
+class MapToNearestRowsTest : public testing::TestWithParam<std::tuple<MapCase, Instructions>> {};
+
+// Rows go eight pixels at a time, the rest one by one, and the answers of colours met before
+// come from a cache; every pixel against the full search.
+TEST_P(MapToNearestRowsTest, AgreesWithTheFullSearch) {
+  const auto& [c, instructions] = GetParam();
+  std::mt19937 random(unsigned(c.width * 7 + c.paletteSize * 13 + c.step));
+  std::vector<ColorValue> palette;
+  for (int i = 0; i < c.paletteSize; ++i) {
+    const auto channel = [&] {
+      return std::uint8_t(c.low + int(random() % unsigned(c.spread)) / c.step * c.step);
+    };
+    palette.push_back(MakeColor(channel(), channel(), channel()));
+  }
+  Raster picture(c.width, c.height);
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      ColorValue color = random() & 0xFFFFFF;
+      const unsigned kind = random() % 4;
+      if (kind == 1 && x > 0) color = picture.At(x - 1, y);
+      if (kind == 2 && y > 0) color = picture.At(int(random() % unsigned(c.width)), y - 1);
+      if (kind == 3) {
+        // Halfway between two entries, where ties fall.
+        const ColorValue a = palette[random() % palette.size()],
+                         b = palette[random() % palette.size()];
+        color = MakeColor(std::uint8_t((RedOf(a) + RedOf(b)) / 2),
+                          std::uint8_t((GreenOf(a) + GreenOf(b)) / 2),
+                          std::uint8_t((BlueOf(a) + BlueOf(b)) / 2));
+      }
+      picture.Set(x, y, color);
+    }
+  NearestColorFinder finder(palette, instructions);
+  std::vector<std::uint8_t> indexes;
+  MapToNearest(picture, finder, indexes);
+  ASSERT_EQ(indexes.size(), picture.PixelCount());
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const ColorValue color = picture.At(x, y);
+      ASSERT_EQ(indexes[std::size_t(y * picture.width + x)],
+                NearestColorBySearch(palette, RedOf(color), GreenOf(color), BlueOf(color)))
+          << "pixel " << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, MapToNearestRowsTest,
+    testing::Combine(
+        testing::Values(MapCase{"rows narrower than eight pixels", 5, 9, 32, 0, 256, 1},
+                        MapCase{"rows of eight pixels and a tail", 19, 9, 32, 0, 256, 1},
+                        MapCase{"one entry", 64, 9, 1, 0, 256, 1},
+                        MapCase{"nine entries, one past a group", 64, 9, 9, 0, 256, 1},
+                        MapCase{"256 entries with ties", 70, 30, 256, 0, 256, 51},
+                        MapCase{"256 entries crowded into long lists", 70, 30, 256, 100, 12, 1}),
+        kInstructions),
+    [](const testing::TestParamInfo<std::tuple<MapCase, Instructions>>& info) {
+      const testing::TestParamInfo<MapCase> row(std::get<0>(info.param), info.index);
+      return test::BehaviourName()(row) +
+             (std::get<1>(info.param) == Instructions::Baseline ? "Baseline" : "Best");
+    });
 
 }  // namespace
 }  // namespace kanvista
