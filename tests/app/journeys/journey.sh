@@ -591,14 +591,6 @@ case $scenario in
         -format '%[fx:round(mean*w*h)]' info:
     }
     click_at() { xdotool mousemove --window "$main" $1 click 1; sleep "${2:-0.6}"; }
-
-    shot_main grid-200
-    black=$(count_in grid-200 '#000000' "$grid_area")
-    red=$(count_in grid-200 '#FF0000' "$grid_area")
-    echo "grid at 200%: $black black and $red red pixels in view"
-    [ "$black" -ge 5000 ] || fail "no cell outlines on the grid ($black black pixels)"
-    [ "$red" -ge 20 ] || fail "no centre marks on the grid ($red red pixels)"
-
     # Keeps screenshot $1 once the black pixels of the grid area are $2 (below or atleast)
     # $3, or after 6 s; a loaded machine repaints late.
     black_in() { count_in "$1" '#000000' "$grid_area"; }
@@ -614,6 +606,13 @@ case $scenario in
         esac
       done
     }
+
+    shoot_until_black grid-200 atleast 5000
+    black=$(count_in grid-200 '#000000' "$grid_area")
+    red=$(count_in grid-200 '#FF0000' "$grid_area")
+    echo "grid at 200%: $black black and $red red pixels in view"
+    [ "$black" -ge 5000 ] || fail "no cell outlines on the grid ($black black pixels)"
+    [ "$red" -ge 20 ] || fail "no centre marks on the grid ($red red pixels)"
 
     # "500%": the list opened and two items down.
     # shellcheck disable=SC2086
