@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/base/srgb_transfer.h"
 #include "core/reduction/error_diffusion.h"
 #include "core/reduction/nearest_color.h"
 
@@ -135,11 +136,8 @@ class PrunedOctree {
 constexpr int kTrialStep = 4;
 constexpr double kNudgeShare = 0.1;
 
-// The sRGB transfer function (IEC 61966-2-1), from linear light 0..1 to 0..255.
-double EncodeSrgb(double linear) {
-  const double v = std::clamp(linear, 0.0, 1.0);
-  return 255 * (v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
-}
+// Linear light 0..1 as an sRGB channel value 0..255.
+double EncodeSrgb(double linear) { return 255 * LinearToSrgb(std::clamp(linear, 0.0, 1.0)); }
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/base/srgb_transfer.h"
+
 namespace kanvista {
 namespace {
 
@@ -99,18 +101,11 @@ struct LightTables {
 const LightTables& Light() {
   static const LightTables tables = [] {
     LightTables t{};
-    // The sRGB transfer function (IEC 61966-2-1).
-    const auto decode = [](double v) {
-      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    const auto encode = [](double v) {
-      return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
-    };
     for (int v = 0; v < 256; ++v)
-      t.linear[std::size_t(v)] = std::int32_t(std::lround(decode(v / 255.0) * kLinearTop));
+      t.linear[std::size_t(v)] = std::int32_t(std::lround(SrgbToLinear(v / 255.0) * kLinearTop));
     for (int v = 0; v <= kLinearTop; ++v)
-      t.srgb[std::size_t(v)] =
-          std::uint8_t(std::lround(std::clamp(encode(double(v) / kLinearTop), 0.0, 1.0) * 255));
+      t.srgb[std::size_t(v)] = std::uint8_t(
+          std::lround(std::clamp(LinearToSrgb(double(v) / kLinearTop), 0.0, 1.0) * 255));
     // An sRGB value goes there and back unchanged, so a colour already in the palette stays.
     for (int v = 0; v < 256; ++v) t.srgb[std::size_t(t.linear[std::size_t(v)])] = std::uint8_t(v);
     return t;

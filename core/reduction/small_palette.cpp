@@ -13,6 +13,8 @@
 #include <xmmintrin.h>
 #endif
 
+#include "core/base/srgb_transfer.h"
+
 namespace kanvista {
 namespace {
 
@@ -38,8 +40,7 @@ const std::array<float, 256>& LinearOfChannel() {
   static const std::array<float, 256> table = [] {
     std::array<float, 256> linear{};
     for (int v = 0; v < 256; ++v) {
-      const double c = v / 255.0;
-      linear[std::size_t(v)] = float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+      linear[std::size_t(v)] = float(SrgbToLinear(v / 255.0));
     }
     return linear;
   }();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/srgb_transfer.h"
 #include "core/reduction/color_reduction.h"
 #include "tools/bench/bench_data.h"
 #include "tools/bench/bench_photos.h"
@@ -25,10 +26,7 @@ struct Lab {
   double l, a, b;
 };
 
-double Linear(int channel) {
-  const double c = channel / 255.0;
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
+double Linear(int channel) { return SrgbToLinear(channel / 255.0); }
 
 Lab LabOf(int red, int green, int blue) {
   static const std::vector<double> linear = [] {
