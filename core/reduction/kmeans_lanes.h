@@ -33,6 +33,30 @@ inline float SquaredDistance(float r1, float g1, float b1, float r2, float g2, f
   return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
 }
 
+// The end of a search over every entry: the nearest of the lanes' nearest (of equal
+// distances the lowest index), then entries [from, k) one by one.
+inline std::uint16_t NearestOfLanesAndRest(const float* distances, const std::int32_t* indexes,
+                                           int lanes, const float* reds, const float* greens,
+                                           const float* blues, std::size_t from, std::size_t k,
+                                           float red, float green, float blue) {
+  float bestDistance = std::numeric_limits<float>::infinity();
+  std::int32_t nearest = 0;
+  for (int lane = 0; lane < lanes; ++lane)
+    if (distances[lane] < bestDistance ||
+        (distances[lane] == bestDistance && indexes[lane] < nearest)) {
+      bestDistance = distances[lane];
+      nearest = indexes[lane];
+    }
+  for (std::size_t c = from; c < k; ++c) {
+    const float d = SquaredDistance(red, green, blue, reds[c], greens[c], blues[c]);
+    if (d < bestDistance) {
+      bestDistance = d;
+      nearest = std::int32_t(c);
+    }
+  }
+  return std::uint16_t(nearest);
+}
+
 // An entry and its nearest others, by channel in groups of four.
 struct Neighbourhood {
   Float4 red[kGroups], green[kGroups], blue[kGroups];
@@ -109,22 +133,7 @@ __attribute__((target("avx2"))) inline std::uint16_t NearestOfAllByEights(const 
   alignas(32) std::int32_t indexes[8];
   _mm256_store_ps(distances, best);
   _mm256_store_si256(reinterpret_cast<__m256i*>(indexes), bestIndex);
-  float bestDistance = std::numeric_limits<float>::infinity();
-  std::int32_t nearest = 0;
-  for (int lane = 0; lane < 8; ++lane)
-    if (distances[lane] < bestDistance ||
-        (distances[lane] == bestDistance && indexes[lane] < nearest)) {
-      bestDistance = distances[lane];
-      nearest = indexes[lane];
-    }
-  for (; c < k; ++c) {
-    const float d = SquaredDistance(red, green, blue, reds[c], greens[c], blues[c]);
-    if (d < bestDistance) {
-      bestDistance = d;
-      nearest = std::int32_t(c);
-    }
-  }
-  return std::uint16_t(nearest);
+  return NearestOfLanesAndRest(distances, indexes, 8, reds, greens, blues, c, k, red, green, blue);
 }
 
 // The squared distances of entry `a` to every entry, as SquaredDistance takes them.

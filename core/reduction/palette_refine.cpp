@@ -231,21 +231,12 @@ class KMeans {
       best = nearer ? d : best;
       bestIndex = nearer ? index : bestIndex;
     }
-    float bestDistance = std::numeric_limits<float>::infinity();
-    std::int32_t nearest = 0;
-    for (int lane = 0; lane < 4; ++lane)
-      if (best[lane] < bestDistance || (best[lane] == bestDistance && bestIndex[lane] < nearest)) {
-        bestDistance = best[lane];
-        nearest = bestIndex[lane];
-      }
-    for (; c < k; ++c) {
-      const float d = SquaredDistance(red, green, blue, red_[c], green_[c], blue_[c]);
-      if (d < bestDistance) {
-        bestDistance = d;
-        nearest = std::int32_t(c);
-      }
-    }
-    return std::uint16_t(nearest);
+    float distances[4];
+    std::int32_t indexes[4];
+    std::memcpy(distances, &best, sizeof distances);
+    std::memcpy(indexes, &bestIndex, sizeof indexes);
+    return NearestOfLanesAndRest(distances, indexes, 4, red_.data(), green_.data(), blue_.data(), c,
+                                 k, red, green, blue);
   }
 
   void AssignExactly() {
