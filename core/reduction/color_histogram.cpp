@@ -1,11 +1,14 @@
 #include "core/reduction/color_histogram.h"
 
+#include "core/reduction/bin_places.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -106,29 +109,9 @@ std::uint32_t LastPixelWord(const std::uint8_t* p) {
   return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
 }
 
-// A channel's bits spread to every third place, top bit highest: or-ed together, three
-// channels give a bin's key in octree order, the top bits of all three first.
-struct SpreadBits {
-  std::array<std::uint32_t, 256> red{}, green{}, blue{};
-  constexpr SpreadBits() {
-    for (std::uint32_t v = 0; v < 256; ++v) {
-      std::uint32_t spread = 0;
-      for (int bit = 0; bit < 8; ++bit) spread |= ((v >> bit) & 1) << (3 * bit);
-      red[v] = spread << 2;
-      green[v] = spread << 1;
-      blue[v] = spread;
-    }
-  }
-};
-constexpr SpreadBits kSpread;
-
-// The pixel pass keys a bin by blocks: the lowest three of each channel's kBits bits give
-// its place in a block of 8 x 8 x 8 bins (2 KiB of places), the bits above them the block.
-// Neighbouring colours share a block, so the bins of a photograph's colours crowd into few
-// pages of the places table: a fresh page costs a fault, several microseconds on a virtual
-// machine. Each part holds red lowest, blue highest, as a pixel's word does, so that BMI2's
-// bit extraction gives either part in one instruction.
-constexpr int kBlockBits = 3;
+// The pixel pass keys a bin by its block and its place in the block (bin_places.h). Each part
+// holds red lowest, blue highest, as a pixel's word does, so that BMI2's bit extraction gives
+// either part in one instruction.
 
 // The word's bits that make each part of the key.
 constexpr std::uint32_t BlockMask(int lowestBit, int bitCount) {
@@ -194,20 +177,9 @@ HistogramColor MeanOf(const PixelSums& bin) {
   return {float(bin.red / n), float(bin.green / n), float(bin.blue / n), bin.count};
 }
 
-// A table of `count` places, all 0, of fresh zero pages from calloc: only the touched ones
-// are mapped.
-using PlaceTable = std::unique_ptr<std::uint32_t[], decltype(&std::free)>;
-PlaceTable FreshPlaces(std::size_t count) {
-  PlaceTable places(static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))),
-                    &std::free);
-  if (!places) throw std::bad_alloc();
-  return places;
-}
-
-// The place table holds a 32-bit place a bin (1 MiB at six bits, 8 MiB at seven) and the
-// sums are kept in the order the bins first fill: at seven bits 2^21 bins of sums would be
-// 32 MiB, and at six a table of sums touched four times the pages. One look-up a pixel,
-// where a hashed table probed and grew.
+// The places of the bins in use (bin_places.h) and their sums, kept in the order the bins
+// first fill: at seven bits 2^21 bins of sums would be 32 MiB. One look-up a pixel, two at
+// seven bits (the first in a table of 16 KiB), where a hashed table probed and grew.
 //
 // Each bin keeps kLanes sums, and pixel i adds to lane i % kLanes: neighbouring pixels mostly
 // share a bin, and one set of sums made each pixel wait for the last one's store (two thirds
@@ -215,21 +187,36 @@ PlaceTable FreshPlaces(std::size_t count) {
 template <int kBits>
 class PlacedBins {
  public:
-  // Room for the lanes of every bin the picture could fill stays within 32 MiB, beyond which
-  // malloc maps fresh pages for each histogram.
   static constexpr int kLanes = kBits < 7 ? 4 : 2;
+  // At seven bits only the blocks in use are made (a table of every bin is 8 MiB, and the
+  // fresh pages it needs cost more than the look-up of each pixel's block); at five and six
+  // bits the table is at most 1 MiB and flat.
+  static constexpr bool kBlocksMade = kBits >= 7;
 
+  // Only the pages of the bins in use are touched, next to each other. At seven bits the
+  // sums of every bin the picture could fill and then the blocks' room are one reserve, the
+  // sums growing up from its start and the blocks down from its end; at five and six bits the
+  // flat table comes first and the sums grow after it.
   explicit PlacedBins(const Raster& picture, PixelPass pass)
-      : places_(FreshPlaces(kBins)),
-        sums_(new PixelSums[(std::min(kBins, picture.PixelCount()) + 1) * kLanes]) {
-#if defined(__x86_64__)
-    if (pass == PixelPass::Fastest && HasBmi2()) {
-      AddPixelsBmi2(picture);
-      return;
+      : maxPlaces_(std::min(kBins, picture.PixelCount()) + 1) {
+    if constexpr (kBlocksMade) {
+      const std::size_t room = BinPlaces::RoomFor(BlocksAt(kBits), picture.PixelCount(), false);
+      GrowSums(maxPlaces_, room * sizeof(std::uint32_t));
+      places_.emplace(BlocksAt(kBits), picture.PixelCount(), false,
+                      reinterpret_cast<std::uint32_t*>(sums_.get() + maxPlaces_ * kLanes));
+    } else {
+      places_.emplace(BlocksAt(kBits), picture.PixelCount(), true);
+      GrowSums(std::min(maxPlaces_, kFirstPlaces));
     }
-#endif
+#if defined(__x86_64__)
+    if (pass == PixelPass::Fastest && HasBmi2())
+      AddPixelsBmi2(picture);
+    else
+      AddPixelsPortable(picture);
+#else
     (void)pass;
     AddPixelsPortable(picture);
+#endif
   }
 
   std::uint32_t UsedCount() const { return usedCount_; }
@@ -242,17 +229,15 @@ class PlacedBins {
     return sums;
   }
 
-  // The table of places goes first, so that larger tables made after it can reuse its memory.
-  void DropPlaces() { places_.reset(); }
-
  private:
   static constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
   // The place of the key's bin, made on its first pixel, with its lanes zeroed. A place holds
   // the bin's position + 1, so that 0 marks it unused; the lanes of place 0 are never used.
   // Out of line, so that the pixel loops keep their pointers in registers.
-  [[gnu::noinline]] std::uint32_t NewBin(std::uint32_t key) {
+  [[gnu::noinline]] std::uint32_t NewBin(std::uint32_t block, std::uint32_t inBlock) {
     const std::uint32_t place = ++usedCount_;
-    places_[key] = place;
+    if (place == sumsPlaces_) GrowSums(std::min(maxPlaces_, 2 * sumsPlaces_));
+    places_->At(block, inBlock) = place;
     std::fill_n(&sums_[std::size_t(place) * kLanes], kLanes, PixelSums{0, 0, 0, 0});
     return place;
   }
@@ -267,12 +252,14 @@ class PlacedBins {
   void AddPixelsPortable(const Raster& picture) {
     const std::size_t pixels = picture.PixelCount();
     if (pixels == 0) return;
-    const std::uint32_t* const places = places_.get();
-    PixelSums* const sums = sums_.get();
+    const std::uint32_t* const starts = places_->Starts();
+    const std::uint32_t* const places = places_->Places();
     const auto placeOf = [&](std::uint32_t word) {
       const std::uint32_t key = PortableBinKey<kBits>(word);
-      const std::uint32_t place = places[key];
-      return place != 0 ? place : NewBin(key);
+      const std::uint32_t block = key >> (3 * kBlockBits), inBlock = key & (kBinsPerBlock - 1);
+      const std::uint32_t place =
+          places[kBlocksMade ? starts[block] + inBlock : (block << (3 * kBlockBits)) | inBlock];
+      return place != 0 ? place : NewBin(block, inBlock);
     };
     const std::uint8_t* p = picture.rgb.data();
     std::size_t i = 0;
@@ -282,15 +269,19 @@ class PlacedBins {
         words[j] = PixelWord(p + 3 * j);
         groupPlaces[j] = placeOf(words[j]);
       }
+      // A new bin may have moved the sums.
+      PixelSums* const sums = sums_.get();
       for (int j = 0; j < kGroup; ++j)
         AddPixel(sums[std::size_t(groupPlaces[j]) * kLanes + std::size_t(j % kLanes)], words[j]);
     }
     for (; i + 1 < pixels; ++i, p += 3) {
       const std::uint32_t word = PixelWord(p);
-      AddPixel(sums[std::size_t(placeOf(word)) * kLanes], word);
+      const std::uint32_t place = placeOf(word);
+      AddPixel(sums_[std::size_t(place) * kLanes], word);
     }
     const std::uint32_t word = LastPixelWord(p);
-    AddPixel(sums[std::size_t(placeOf(word)) * kLanes], word);
+    const std::uint32_t place = placeOf(word);
+    AddPixel(sums_[std::size_t(place) * kLanes], word);
   }
 
 #if defined(__x86_64__)
@@ -304,16 +295,17 @@ class PlacedBins {
   __attribute__((target("bmi2,sse4.1"))) void AddPixelsBmi2(const Raster& picture) {
     const std::size_t pixels = picture.PixelCount();
     if (pixels == 0) return;
-    const std::uint32_t* const places = places_.get();
-    PixelSums* const sums = sums_.get();
+    const std::uint32_t* const starts = places_->Starts();
+    const std::uint32_t* const places = places_->Places();
     const __m128i one = _mm_setr_epi32(0, 0, 0, 1);
     const auto placeOf = [&](std::uint32_t word) __attribute__((target("bmi2"))) {
-      const std::uint32_t key = (_pext_u32(word, kBlockMask<kBits>) << (3 * kBlockBits)) |
-                                _pext_u32(word, kInBlockMask<kBits>);
-      const std::uint32_t place = places[key];
-      return place != 0 ? place : NewBin(key);
+      const std::uint32_t block = _pext_u32(word, kBlockMask<kBits>);
+      const std::uint32_t inBlock = _pext_u32(word, kInBlockMask<kBits>);
+      const std::uint32_t place =
+          places[kBlocksMade ? starts[block] + inBlock : (block << (3 * kBlockBits)) | inBlock];
+      return place != 0 ? place : NewBin(block, inBlock);
     };
-    const auto add = [&](std::uint32_t word, std::uint32_t place, int lane)
+    const auto add = [&](PixelSums * sums, std::uint32_t word, std::uint32_t place, int lane)
         __attribute__((target("sse4.1"))) {
       // The fourth byte, the next pixel's, gives way to the count's 1.
       const __m128i pixel =
@@ -329,19 +321,38 @@ class PlacedBins {
         words[j] = PixelWord(p + 3 * j);
         groupPlaces[j] = placeOf(words[j]);
       }
-      for (int j = 0; j < kGroup; ++j) add(words[j], groupPlaces[j], j % kLanes);
+      // A new bin may have moved the sums.
+      PixelSums* const sums = sums_.get();
+      for (int j = 0; j < kGroup; ++j) add(sums, words[j], groupPlaces[j], j % kLanes);
     }
     for (; i + 1 < pixels; ++i, p += 3) {
       const std::uint32_t word = PixelWord(p);
-      add(word, placeOf(word), 0);
+      const std::uint32_t place = placeOf(word);
+      add(sums_.get(), word, place, 0);
     }
     const std::uint32_t word = LastPixelWord(p);
-    add(word, placeOf(word), 0);
+    const std::uint32_t place = placeOf(word);
+    add(sums_.get(), word, place, 0);
   }
 #endif
 
-  PlaceTable places_;
-  std::unique_ptr<PixelSums[]> sums_;
+  std::optional<BinPlaces> places_;
+  // Nothing else is made during the pass, so the sums mostly grow in place.
+  static constexpr std::size_t kFirstPlaces = std::size_t(1) << 12;
+  void GrowSums(std::size_t places, std::size_t bytesAfter = 0) {
+    void* grown = std::realloc(sums_.get(), places * kLanes * sizeof(PixelSums) + bytesAfter);
+    if (grown == nullptr) throw std::bad_alloc();
+    (void)sums_.release();
+    sums_.reset(static_cast<PixelSums*>(grown));
+    sumsPlaces_ = places;
+  }
+
+  struct FreeSums {
+    void operator()(PixelSums* sums) const { std::free(sums); }
+  };
+  std::size_t maxPlaces_;
+  std::unique_ptr<PixelSums[], FreeSums> sums_;
+  std::size_t sumsPlaces_ = 0;
   std::uint32_t usedCount_ = 0;
 };
 
@@ -356,28 +367,25 @@ ColorHistogram PlacedHistogram(const Raster& picture, PixelPass pass) {
 
 // PlacedHistogram's pass, then the larger bins folded from the fine bins' integer sums as
 // their means are taken: each fine bin's larger bin is that of its mean, which lies in the
-// fine bin. The fine table of places goes before the fold, so that the larger tables reuse
-// its memory: a peak above the allocator's trimming threshold costs a thousand page faults
-// in every reduction of a process.
+// fine bin.
 template <int kBits>
 NestedHistograms PlacedNestedHistograms(const Raster& picture, int coarseBits, PixelPass pass) {
-  PlacedBins<kBits> placed(picture, pass);
-  placed.DropPlaces();
+  const PlacedBins<kBits> placed(picture, pass);
   const std::uint32_t usedCount = placed.UsedCount();
   NestedHistograms nested{{kBits, {}}, {coarseBits, {}}, {}};
   nested.fine.colors.resize(usedCount);
   nested.coarseOf.resize(usedCount);
-  const PlaceTable coarsePlaces = FreshPlaces(std::size_t(1) << (3 * coarseBits));
-  const int shift = 3 * (8 - coarseBits);
+  BinPlaces coarsePlaces(BlocksAt(coarseBits), usedCount);
+  const int shift = 8 - coarseBits;
   // Each fine bin's larger bin, numbered as they first fill; a mean lies within 0..255.
   std::uint32_t coarseCount = 0;
   for (std::size_t i = 0; i < usedCount; ++i) {
     const HistogramColor mean = MeanOf(placed.Sums(i));
     nested.fine.colors[i] = mean;
-    const std::uint32_t key = (kSpread.red[int(mean.red)] | kSpread.green[int(mean.green)] |
-                               kSpread.blue[int(mean.blue)]) >>
-                              shift;
-    std::uint32_t& place = coarsePlaces[key];
+    const BinKey key =
+        KeyOfBin(std::uint32_t(mean.red) >> shift, std::uint32_t(mean.green) >> shift,
+                 std::uint32_t(mean.blue) >> shift, coarseBits);
+    std::uint32_t& place = coarsePlaces.At(key.block, key.inBlock);
     if (place == 0) place = ++coarseCount;
     nested.coarseOf[i] = place - 1;
   }
@@ -463,18 +471,17 @@ ColorHistogram CoarserHistogram(const ColorHistogram& histogram, int bits,
     double count, red, green, blue;
   };
   std::vector<Bin> bins;
-  // key -> slot + 1, filled as keys first appear; fresh zero pages, in octree order as the
-  // histogram's own tables, so that only the pages of the colours in use are touched.
-  const PlaceTable slotOfKey = FreshPlaces(std::size_t(1) << (3 * bits));
+  // key -> slot + 1, filled as keys first appear.
+  BinPlaces slotOfKey(BlocksAt(bits), histogram.colors.size());
   bins.reserve(histogram.colors.size());
   if (binOf) binOf->resize(histogram.colors.size());
   for (std::size_t i = 0; i < histogram.colors.size(); ++i) {
     const HistogramColor& c = histogram.colors[i];
-    const auto channel = [](float v) { return std::size_t(std::clamp(int(v), 0, 255)); };
-    const std::uint32_t key = (kSpread.red[channel(c.red)] | kSpread.green[channel(c.green)] |
-                               kSpread.blue[channel(c.blue)]) >>
-                              (3 * (8 - bits));
-    std::uint32_t& slot = slotOfKey[key];
+    const auto channel = [bits](float v) {
+      return std::uint32_t(std::clamp(int(v), 0, 255)) >> (8 - bits);
+    };
+    const BinKey key = KeyOfBin(channel(c.red), channel(c.green), channel(c.blue), bits);
+    std::uint32_t& slot = slotOfKey.At(key.block, key.inBlock);
     if (slot == 0) {
       bins.push_back({0, 0, 0, 0});
       slot = std::uint32_t(bins.size());

@@ -17,6 +17,12 @@ namespace {
 // that leaves the last pixels out of the pass's groups of four.
 Raster MixedPicture(int width, int height) {
   Raster picture = test::RichPicture(width, height, 5);
+  // One colour in each of the 16 x 16 x 16 blocks of seven-bit bins, where there is room.
+  if (width * height >= 4096)
+    for (int i = 0; i < 4096; ++i)
+      picture.Set(i % width, i / width,
+                  MakeColor(std::uint8_t((i & 15) << 4 | 7), std::uint8_t(((i >> 4) & 15) << 4),
+                            std::uint8_t(((i >> 8) & 15) << 4 | 15)));
   for (int x = 0; x < std::min(width, 15); ++x) picture.Set(x, height / 2, MakeColor(200, 100, 50));
   for (int x = 0; x < width; ++x)
     picture.Set(x, height - 1, MakeColor(std::uint8_t(64 + x % 3), std::uint8_t(64 + x % 5), 255));
@@ -28,9 +34,10 @@ const PixelPass kPasses[] = {PixelPass::Fastest, PixelPass::Portable};
 
 // Every pixel goes to the bin of its top `bits` bits, each bin once, in the order the bins
 // first appear, with the pixels' count and mean; checked against sums kept by bin, by either
-// pass, on pictures of one pixel, fewer pixels than a group, a group and one, and many.
+// pass, on pictures of one pixel, fewer pixels than a group, a group and one, many, and more
+// bins than the sums first have room for, in every block of seven-bit bins.
 TEST(ColorHistogramTest, EveryPrecisionSumsEachPixelIntoTheBinOfItsTopBits) {
-  const std::pair<int, int> sizes[] = {{1, 1}, {3, 1}, {5, 1}, {2, 3}, {37, 23}};
+  const std::pair<int, int> sizes[] = {{1, 1}, {3, 1}, {5, 1}, {2, 3}, {37, 23}, {160, 128}};
   for (const auto& [width, height] : sizes)
     for (const PixelPass pass : kPasses)
       for (const int bits : {5, 6, 7}) {
