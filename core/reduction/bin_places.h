@@ -57,10 +57,6 @@ class BinPlaces {
     Start(blocks, RoomFor(blocks, maxBlocks, flat), flat, room);
   }
 
-  std::uint32_t Place(std::uint32_t block, std::uint32_t inBlock) const {
-    return places_[starts_[block] + inBlock];
-  }
-
   // The place of the bin, for writing; its block is made on its first bin.
   std::uint32_t& At(std::uint32_t block, std::uint32_t inBlock) {
     std::uint32_t& start = starts_[block];

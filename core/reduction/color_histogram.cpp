@@ -1,7 +1,5 @@
 #include "core/reduction/color_histogram.h"
 
-#include "core/reduction/bin_places.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -9,6 +7,8 @@
 #include <memory>
 #include <new>
 #include <optional>
+
+#include "core/reduction/bin_places.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -231,6 +231,11 @@ class PlacedBins {
 
  private:
   static constexpr std::size_t kBins = std::size_t(1) << (3 * kBits);
+  // Where the bin's place lies in BinPlaces::Places(); a flat table needs no block start.
+  static std::uint32_t PlaceIndex(const std::uint32_t* starts, std::uint32_t block,
+                                  std::uint32_t inBlock) {
+    return kBlocksMade ? starts[block] + inBlock : (block << (3 * kBlockBits)) | inBlock;
+  }
   // The place of the key's bin, made on its first pixel, with its lanes zeroed. A place holds
   // the bin's position + 1, so that 0 marks it unused; the lanes of place 0 are never used.
   // Out of line, so that the pixel loops keep their pointers in registers.
@@ -257,8 +262,7 @@ class PlacedBins {
     const auto placeOf = [&](std::uint32_t word) {
       const std::uint32_t key = PortableBinKey<kBits>(word);
       const std::uint32_t block = key >> (3 * kBlockBits), inBlock = key & (kBinsPerBlock - 1);
-      const std::uint32_t place =
-          places[kBlocksMade ? starts[block] + inBlock : (block << (3 * kBlockBits)) | inBlock];
+      const std::uint32_t place = places[PlaceIndex(starts, block, inBlock)];
       return place != 0 ? place : NewBin(block, inBlock);
     };
     const std::uint8_t* p = picture.rgb.data();
@@ -301,8 +305,7 @@ class PlacedBins {
     const auto placeOf = [&](std::uint32_t word) __attribute__((target("bmi2"))) {
       const std::uint32_t block = _pext_u32(word, kBlockMask<kBits>);
       const std::uint32_t inBlock = _pext_u32(word, kInBlockMask<kBits>);
-      const std::uint32_t place =
-          places[kBlocksMade ? starts[block] + inBlock : (block << (3 * kBlockBits)) | inBlock];
+      const std::uint32_t place = places[PlaceIndex(starts, block, inBlock)];
       return place != 0 ? place : NewBin(block, inBlock);
     };
     const auto add = [&](PixelSums * sums, std::uint32_t word, std::uint32_t place, int lane)
