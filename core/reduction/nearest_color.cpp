@@ -30,6 +30,7 @@ NearestColorFinder::NearestColorFinder(std::vector<ColorValue> palette, Instruct
       fine_(std::size_t(1) << (3 * kFineBits), 0) {
   // 64 KiB, below the size the allocator maps afresh (and faults in) for every finder.
   groups_.reserve(512);
+  nearGroups_.reserve(512);
   Reset(std::move(palette));
 }
 
@@ -48,10 +49,11 @@ void NearestColorFinder::Reset(std::vector<ColorValue> palette) {
   for (const std::uint32_t cell : listedFine_) fine_[cell] = 0;
   listedFine_.clear();
   groups_.clear();
+  nearGroups_.clear();
   const std::vector<Candidate> all = std::move(scratch_);
   for (const Candidate& entry : all) {
     scratch_.assign(1, entry);
-    Pack(groups_);
+    Pack(groups_, &nearGroups_);
   }
 }
 
@@ -204,18 +206,24 @@ void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, 
   scratch_.resize(kept);
 }
 
-void NearestColorFinder::Pack(std::vector<Group>& to) const {
+void NearestColorFinder::Pack(std::vector<Group>& to, std::vector<NearGroup>* near) const {
   const std::size_t count = scratch_.size();
   for (std::size_t i = 0; i < count; i += 8) {
     Group group;
+    NearGroup words;
     for (std::size_t lane = 0; lane < 8; ++lane) {
       const Candidate& c = scratch_[std::min(i + lane, count - 1)];
       group.red[lane] = c.red;
       group.green[lane] = c.green;
       group.blue[lane] = c.blue;
       group.index[lane] = c.index;
+      words.red[lane] = c.red;
+      words.green[lane] = c.green;
+      words.blue[lane] = c.blue;
+      words.index[lane] = c.index;
     }
     to.push_back(group);
+    if (near != nullptr) near->push_back(words);
   }
 }
 
@@ -223,7 +231,7 @@ std::uint32_t NearestColorFinder::Store() {
   const std::size_t count = scratch_.size();
   if (count == 1) return (std::uint32_t(scratch_[0].index) << kCountBits) | 1;
   const std::size_t first = groups_.size();
-  Pack(groups_);
+  Pack(groups_, &nearGroups_);
   return (std::uint32_t(first) << kCountBits) | std::uint32_t(count);
 }
 
@@ -396,6 +404,9 @@ __attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(const st
     missed += (entry >> 8) != color;
   }
   const std::uint32_t* fine = fine_.data();
+  const __m128i redWords = _mm_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1);
+  const __m128i greenWords = _mm_setr_epi8(1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1);
+  const __m128i blueWords = _mm_setr_epi8(2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1);
   for (std::size_t m = 0; m < missed; ++m) {
     i = misses[m];
     const std::uint8_t* p = rgb + 3 * i;
@@ -413,8 +424,27 @@ __attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(const st
     if ((list & kCountMask) > 8) {
       index = NearestAvx2(list, red, green, blue);
     } else {
-      index = LeastKeyIndexAvx2(
-          KeysAvx2(groups_[list >> kCountBits], float(red), float(green), float(blue)));
+      const NearGroup& near = nearGroups_[list >> kCountBits];
+      const __m128i pixel = _mm_cvtsi32_si128(int(color - 1));
+      const __m128i dRed =
+          _mm_sub_epi16(_mm_shuffle_epi8(pixel, redWords),
+                        _mm_load_si128(reinterpret_cast<const __m128i*>(near.red)));
+      const __m128i dGreen =
+          _mm_sub_epi16(_mm_shuffle_epi8(pixel, greenWords),
+                        _mm_load_si128(reinterpret_cast<const __m128i*>(near.green)));
+      const __m128i dBlue =
+          _mm_sub_epi16(_mm_shuffle_epi8(pixel, blueWords),
+                        _mm_load_si128(reinterpret_cast<const __m128i*>(near.blue)));
+      const __m128i distance = _mm_adds_epu16(
+          _mm_adds_epu16(_mm_mullo_epi16(dRed, dRed), _mm_mullo_epi16(dGreen, dGreen)),
+          _mm_mullo_epi16(dBlue, dBlue));
+      const unsigned least = unsigned(_mm_cvtsi128_si32(_mm_minpos_epu16(distance)));
+      if ((least & 0xFFFF) == 0xFFFF) {
+        index = LeastKeyIndexAvx2(
+            KeysAvx2(groups_[list >> kCountBits], float(red), float(green), float(blue)));
+      } else {
+        index = near.index[least >> 16];
+      }
     }
     entry = (color << 8) | std::uint32_t(index);
     out[i] = std::uint8_t(index);

@@ -73,6 +73,13 @@ class NearestColorFinder {
     float blue[8];
     std::int32_t index[8];
   };
+  // The same eight candidates as 16-bit words, in one cache line.
+  struct NearGroup {
+    alignas(64) std::uint16_t red[8];
+    std::uint16_t green[8];
+    std::uint16_t blue[8];
+    std::uint8_t index[8];
+  };
   static constexpr int kCoarseBits = 3, kFineBits = 5;
   static constexpr int kCoarseShift = 8 - kCoarseBits, kFineShift = 8 - kFineBits;
   // A list is (first group << kCountBits) | count, 0 while not yet listed. The first groups
@@ -94,7 +101,7 @@ class NearestColorFinder {
   void List(const Group* from, std::size_t count, int lowRed, int lowGreen, int lowBlue, int side,
             std::size_t exactAbove);
   // Appends scratch_ to `to` as groups.
-  void Pack(std::vector<Group>& to) const;
+  void Pack(std::vector<Group>& to, std::vector<NearGroup>* near = nullptr) const;
   // scratch_ as a list.
   std::uint32_t Store();
   int Nearest(std::uint32_t list, int red, int green, int blue) const;
@@ -114,6 +121,7 @@ class NearestColorFinder {
   std::vector<std::uint32_t> coarse_;
   std::vector<std::uint32_t> fine_;
   std::vector<Group> groups_;
+  std::vector<NearGroup> nearGroups_;  // groups_ as words
   std::vector<Candidate> scratch_;
   std::vector<std::uint32_t> listedFine_;  // the fine cells to clear on Reset
 };
