@@ -351,11 +351,9 @@ __attribute__((target("avx2"))) int NearestColorFinder::NearestAvx2(std::uint32_
   return LeastKeyIndexAvx2(best);
 }
 
-__attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(const std::uint8_t* rgb,
-                                                                        std::size_t pixels,
-                                                                        std::uint8_t* out,
-                                                                        std::uint32_t* cache,
-                                                                        std::uint32_t* misses) {
+__attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(
+    const std::uint8_t* rgb, std::size_t pixels, std::uint8_t* out, std::uint32_t* cache,
+    std::uint32_t* misses, std::uint32_t* missColors) {
   // First every pixel's answer as the cache has it, and the pixels it had none for; then
   // those, whose count varies too much from pixel to pixel for a branch to guess it.
   std::size_t missed = 0;
@@ -387,11 +385,12 @@ __attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(const st
     const unsigned hit = unsigned(_mm256_movemask_ps(
         _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_srli_epi32(entry, 8), color))));
     const unsigned miss = ~hit & 0xFF;
-    const __m256i at = _mm256_add_epi32(
-        _mm256_cvtepu8_epi32(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSetLanes[miss].data()))),
-        place);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(misses + missed), at);
+    const __m256i lanes = _mm256_cvtepu8_epi32(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSetLanes[miss].data())));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(misses + missed),
+                        _mm256_add_epi32(lanes, place));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(missColors + missed),
+                        _mm256_permutevar8x32_epi32(color, lanes));
     missed += std::size_t(__builtin_popcount(miss));
     place = _mm256_add_epi32(place, eight);
   }
@@ -401,31 +400,34 @@ __attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(const st
     const std::uint32_t entry = cache[(color * 2654435761u) >> (32 - kCacheBits)];
     out[i] = std::uint8_t(entry);
     misses[missed] = std::uint32_t(i);
+    missColors[missed] = color;
     missed += (entry >> 8) != color;
   }
   const std::uint32_t* fine = fine_.data();
+  const NearGroup* nearGroups = nearGroups_.data();
   const __m128i redWords = _mm_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1);
   const __m128i greenWords = _mm_setr_epi8(1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1);
   const __m128i blueWords = _mm_setr_epi8(2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1);
   for (std::size_t m = 0; m < missed; ++m) {
-    i = misses[m];
-    const std::uint8_t* p = rgb + 3 * i;
-    const int red = p[0], green = p[1], blue = p[2];
-    const std::uint32_t color = MakeColor(p[0], p[1], p[2]) + 1;
-    std::uint32_t& entry = cache[(color * 2654435761u) >> (32 - kCacheBits)];
-    const std::size_t cell = (std::size_t(red >> kFineShift) << (2 * kFineBits)) |
-                             (std::size_t(green >> kFineShift) << kFineBits) |
-                             std::size_t(blue >> kFineShift);
+    const std::uint32_t color = missColors[m];
+    const std::uint32_t value = color - 1;
+    const std::uint32_t cell = ((value << 7) & 0x7C00) | ((value >> 6) & 0x3E0) | (value >> 19);
     std::uint32_t list = fine[cell];
-    // Any list of up to eight entries costs one group here, so a short coarse list needs no
-    // fine one (at 32 colours most coarse lists are that short).
-    if (list == 0) list = ListFine(cell, 8);
-    int index;
+    if (__builtin_expect(list == 0, 0)) {
+      // Any list of up to eight entries costs one group here, so a short coarse list needs
+      // no fine one (at 32 colours most coarse lists are that short).
+      list = ListFine(cell, 8);
+      nearGroups = nearGroups_.data();
+    }
+    std::uint32_t index;
     if ((list & kCountMask) > 8) {
-      index = NearestAvx2(list, red, green, blue);
+      index = std::uint32_t(
+          NearestAvx2(list, int(RedOf(value)), int(GreenOf(value)), int(BlueOf(value))));
     } else {
-      const NearGroup& near = nearGroups_[list >> kCountBits];
-      const __m128i pixel = _mm_cvtsi32_si128(int(color - 1));
+      // Sums of squares that saturate 16 bits all compare as 65535, which only the
+      // least can reach when every entry is that far.
+      const NearGroup& near = nearGroups[list >> kCountBits];
+      const __m128i pixel = _mm_cvtsi32_si128(int(value));
       const __m128i dRed =
           _mm_sub_epi16(_mm_shuffle_epi8(pixel, redWords),
                         _mm_load_si128(reinterpret_cast<const __m128i*>(near.red)));
@@ -439,15 +441,13 @@ __attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(const st
           _mm_adds_epu16(_mm_mullo_epi16(dRed, dRed), _mm_mullo_epi16(dGreen, dGreen)),
           _mm_mullo_epi16(dBlue, dBlue));
       const unsigned least = unsigned(_mm_cvtsi128_si32(_mm_minpos_epu16(distance)));
-      if ((least & 0xFFFF) == 0xFFFF) {
-        index = LeastKeyIndexAvx2(
-            KeysAvx2(groups_[list >> kCountBits], float(red), float(green), float(blue)));
-      } else {
-        index = near.index[least >> 16];
-      }
+      index = near.index[least >> 16];
+      if (__builtin_expect((least & 0xFFFF) == 0xFFFF, 0))
+        index = std::uint32_t(
+            NearestAvx2(list, int(RedOf(value)), int(GreenOf(value)), int(BlueOf(value))));
     }
-    entry = (color << 8) | std::uint32_t(index);
-    out[i] = std::uint8_t(index);
+    cache[(color * 2654435761u) >> (32 - kCacheBits)] = (color << 8) | index;
+    out[misses[m]] = std::uint8_t(index);
   }
 }
 
@@ -482,10 +482,11 @@ void MapToNearest(const Raster& picture, NearestColorFinder& finder,
   if (finder.avx2_) {
     // Room for the eight lanes a step stores, whatever it counts.
     std::vector<std::uint32_t> misses(std::size_t(picture.width) + 8);
+    std::vector<std::uint32_t> missColors(misses.size());
     for (int y = 0; y < picture.height; ++y)
       finder.MapAvx2(picture.Row(y), std::size_t(picture.width),
-                     out + std::size_t(y) * std::size_t(picture.width), cache.data(),
-                     misses.data());
+                     out + std::size_t(y) * std::size_t(picture.width), cache.data(), misses.data(),
+                     missColors.data());
     return;
   }
   // The answers for recent colours, by a hash of the colour: a photograph repeats most of

@@ -108,9 +108,10 @@ class NearestColorFinder {
   // The same with AVX2, for a CPU that has it.
   int NearestAvx2(std::uint32_t list, int red, int green, int blue) const;
   // `pixels` RGB pixels of `rgb` as their nearest entries, with AVX2. `cache` holds
-  // 2^kCacheBits answers as MapToNearest keeps them; `misses` room for pixels + 8 places.
+  // 2^kCacheBits answers as MapToNearest keeps them; `misses` and `missColors` room for
+  // pixels + 8 places each.
   void MapAvx2(const std::uint8_t* rgb, std::size_t pixels, std::uint8_t* out, std::uint32_t* cache,
-               std::uint32_t* misses);
+               std::uint32_t* misses, std::uint32_t* missColors);
   static constexpr int kCacheBits = 16;
 
   std::vector<ColorValue> palette_;
