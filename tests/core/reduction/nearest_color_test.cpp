@@ -177,6 +177,26 @@ TEST(MapToNearestTest, MapsEveryPixelAsTheFullSearch) {
     }
 }
 
+// Both entries lie farther from these colours than a 16-bit sum of squares reaches (255^2 on
+// two channels), and the second is nearer by a few units.
+TEST(MapToNearestTest, EntriesBeyondSixteenBitSumsStayExact) {
+  const std::vector<ColorValue> palette = {MakeColor(0, 0, 0), MakeColor(0, 8, 0)};
+  Raster picture(24, 2);
+  for (int x = 0; x < picture.width; ++x) {
+    picture.Set(x, 0, MakeColor(255, std::uint8_t(5 + x % 3), 255));
+    picture.Set(x, 1, MakeColor(std::uint8_t(250 + x % 6), 2, 255));
+  }
+  for (const Instructions instructions : {Instructions::Baseline, Instructions::Best}) {
+    NearestColorFinder finder(palette, instructions);
+    std::vector<std::uint8_t> indexes;
+    MapToNearest(picture, finder, indexes);
+    for (int x = 0; x < picture.width; ++x) {
+      EXPECT_EQ(indexes[std::size_t(x)], 1) << "pixel " << x << ",0";
+      EXPECT_EQ(indexes[std::size_t(picture.width + x)], 0) << "pixel " << x << ",1";
+    }
+  }
+}
+
 struct MapCase {
   const char* behaviour;
   int width, height;
@@ -239,7 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
                         MapCase{"one entry", 64, 9, 1, 0, 256, 1},
                         MapCase{"nine entries, one past a group", 64, 9, 9, 0, 256, 1},
                         MapCase{"256 entries with ties", 70, 30, 256, 0, 256, 51},
-                        MapCase{"256 entries crowded into long lists", 70, 30, 256, 100, 12, 1}),
+                        MapCase{"256 entries crowded into long lists", 70, 30, 256, 100, 12, 1},
+                        MapCase{"entries farther than 16-bit sums of squares reach", 70, 30, 8, 0,
+                                8, 1}),
         kInstructions),
     [](const testing::TestParamInfo<std::tuple<MapCase, Instructions>>& info) {
       const testing::TestParamInfo<MapCase> row(std::get<0>(info.param), info.index);
