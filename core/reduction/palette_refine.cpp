@@ -365,11 +365,10 @@ class KMeans {
     return std::uint64_t(bits) << 32 | index;
   }
 
-  // The entries whose distance lies within `bound`, with it, in order of index. A few of
-  // the 256 do, and four a mask find them without a branch an entry.
+  // Adds the entries whose distance lies within `bound`, with it, in order of index. A few
+  // of the 256 do, and four a mask find them without a branch an entry.
   void ListWithin(float bound) {
     const std::size_t k = distances_.size();
-    others_.clear();
     std::size_t b = 0;
 #if defined(__SSE__)
     const __m128 within = _mm_set1_ps(bound);
@@ -383,6 +382,24 @@ class KMeans {
 #endif
     for (; b < k; ++b)
       if (distances_[b] <= bound) others_.push_back(DistanceAndIndex(distances_[b], b));
+  }
+
+  // The nearest `listed` of others_ first, in order.
+  void OrderNearest(std::size_t listed) {
+    // Up to this many, an insertion sort of all of them costs less than a selection.
+    constexpr std::size_t kSortedWhole = 32;
+    if (others_.size() > kSortedWhole) {
+      const auto last = others_.begin() + std::ptrdiff_t(listed);
+      std::nth_element(others_.begin(), last, others_.end());
+      std::sort(others_.begin(), last);
+      return;
+    }
+    for (std::size_t i = 1; i < others_.size(); ++i) {
+      const std::uint64_t pair = others_[i];
+      std::size_t j = i;
+      for (; j > 0 && others_[j - 1] > pair; --j) others_[j] = others_[j - 1];
+      others_[j] = pair;
+    }
   }
 
   void BuildNeighbourhoods() {
@@ -412,15 +429,22 @@ class KMeans {
       // round those of the entry before: the octree lists its leaves branch by branch.
       float bound = std::numeric_limits<float>::infinity();
       const Neighbourhood* earlier = known ? &n : a > 0 ? &neighbourhoods_[a - 1] : nullptr;
+      others_.clear();
       if (earlier && listed == kCandidates) {
+        // Those entries first, in their order, which the moves seldom change: the ordering
+        // below then has little to do.
         bound = 0;
+        for (std::size_t slot = 0; slot < kCandidates; ++slot) {
+          const std::size_t c = std::size_t(earlier->index[slot / 4][slot % 4]);
+          bound = std::max(bound, distances_[c]);
+          others_.push_back(DistanceAndIndex(distances_[c], c));
+        }
         for (std::size_t slot = 0; slot < kCandidates; ++slot)
-          bound = std::max(bound, distances_[std::size_t(earlier->index[slot / 4][slot % 4])]);
+          distances_[std::size_t(earlier->index[slot / 4][slot % 4])] =
+              std::numeric_limits<float>::infinity();
       }
       ListWithin(bound);
-      const auto last = others_.begin() + std::ptrdiff_t(listed);
-      std::nth_element(others_.begin(), last, others_.end());
-      std::sort(others_.begin(), last);
+      OrderNearest(listed);
       for (std::size_t slot = 0; slot < kCandidates; ++slot) {
         const std::uint32_t c = std::uint32_t(others_[std::min(slot, listed - 1)]);
         n.red[slot / 4][slot % 4] = red_[c];
