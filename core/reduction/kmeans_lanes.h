@@ -105,6 +105,24 @@ __attribute__((target("avx2"))) inline void ReassignByEights(const Neighbourhood
   }
 }
 
+// Adds each point's weight times (red, green, blue, 1) to the four doubles of its entry at
+// sums + 4 x entry: the products and sums of four scalar lanes in one.
+__attribute__((target("avx2"))) inline void SumByFours(const Point* points,
+                                                       const std::uint16_t* owners,
+                                                       std::size_t count, double* sums) {
+  static_assert(sizeof(Point) == 4 * sizeof(float), "a point loads as four floats");
+  const __m128 one = _mm_set_ss(1.0f);
+  for (std::size_t i = 0; i < count; ++i) {
+    const __m128 channels = _mm_loadu_ps(&points[i].red);
+    const __m256d weight = _mm256_set1_pd(double(float(points[i].count)));
+    // red, green, blue and 1 in the lanes
+    const __m128 spread = _mm_blend_ps(channels, _mm_shuffle_ps(one, one, 0), 0x8);
+    double* sum = sums + 4 * std::size_t(owners[i]);
+    _mm256_storeu_pd(
+        sum, _mm256_add_pd(_mm256_loadu_pd(sum), _mm256_mul_pd(weight, _mm256_cvtps_pd(spread))));
+  }
+}
+
 // As KMeans::NearestOfAll: lane by lane the first of the nearest, then the lowest index of
 // the lanes' nearest.
 __attribute__((target("avx2"))) inline std::uint16_t NearestOfAllByEights(const float* reds,

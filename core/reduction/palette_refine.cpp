@@ -108,6 +108,7 @@ class KMeans {
   struct Sum {
     double red = 0, green = 0, blue = 0, count = 0;
   };
+  static_assert(sizeof(Sum) == 4 * sizeof(double), "the lanes of SumByFours");
 
   void LoadEntries() {
     const std::vector<ColorValue> joined = JoinRuns(palette_);
@@ -279,6 +280,23 @@ class KMeans {
     sums_.assign(red_.size(), Sum{});
     // A float times a float is exact in a double: taken each round, the products cost less
     // than reading them back from a table of four doubles a point.
+#if defined(__x86_64__)
+    static const bool byEights = HasAvx2();
+    if (byEights) {
+      SumByFours(points_.data(), owner_.data(), points_.size(), &sums_[0].red);
+    } else {
+      // The same products and sums, two lanes at a time.
+      for (std::size_t i = 0; i < points_.size(); ++i) {
+        const Point& p = points_[i];
+        const __m128d weight = _mm_set1_pd(double(WeightOf(p)));
+        double* sum = &sums_[owner_[i]].red;
+        _mm_storeu_pd(
+            sum, _mm_add_pd(_mm_loadu_pd(sum), _mm_mul_pd(weight, _mm_set_pd(p.green, p.red))));
+        _mm_storeu_pd(sum + 2, _mm_add_pd(_mm_loadu_pd(sum + 2),
+                                          _mm_mul_pd(weight, _mm_set_pd(1.0, p.blue))));
+      }
+    }
+#else
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const Point& p = points_[i];
       const double weight = WeightOf(p);
@@ -288,6 +306,7 @@ class KMeans {
       sum.blue += weight * p.blue;
       sum.count += weight;
     }
+#endif
     const std::vector<Sum>& sums = sums_;
     float farthest = 0;
     for (std::size_t c = begin; c < end; ++c) {
