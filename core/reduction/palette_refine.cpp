@@ -170,10 +170,14 @@ class KMeans {
   __attribute__((always_inline)) inline void AssignPointsFromGuesses(
       const std::vector<float>& radius, const std::vector<float>& sure) {
     const std::size_t k = red_.size();
+    // The channels are rounded a block of points ahead of their searches: each point's
+    // chain of conversions held back the searches of the points after it.
+    constexpr std::size_t kBlock = 256;
+    float rounded[kBlock][4];
     for (std::size_t i = 0; i < points_.size(); ++i) {
-      const Point& p = points_[i];
-      const int red = RoundChannel(p.red), green = RoundChannel(p.green),
-                blue = RoundChannel(p.blue);
+      if (i % kBlock == 0) RoundChannels(i, std::min(kBlock, points_.size() - i), rounded);
+      const float red = rounded[i % kBlock][0], green = rounded[i % kBlock][1],
+                  blue = rounded[i % kBlock][2];
       // A second try from the nearest of the first neighbourhood, which stands closer.
       std::uint32_t guess = owner_[i];
       bool found = false;
@@ -181,16 +185,16 @@ class KMeans {
         std::int32_t key;
 #if defined(__x86_64__)
         if constexpr (kByEights)
-          key = NearestKeyByEights(neighbourhoods_[guess], float(red), float(green), float(blue));
+          key = NearestKeyByEights(neighbourhoods_[guess], red, green, blue);
         else
 #endif
-          key = NearestKey(neighbourhoods_[guess], float(red), float(green), float(blue));
+          key = NearestKey(neighbourhoods_[guess], red, green, blue);
         const std::uint32_t nearest = std::uint32_t(key & 0x1FF);
         float best;
         const std::int32_t bestBits = key & ~0x1FF;
         std::memcpy(&best, &bestBits, sizeof best);
-        const float fromGuess = SquaredDistance(float(red), float(green), float(blue), red_[guess],
-                                                green_[guess], blue_[guess]);
+        const float fromGuess =
+            SquaredDistance(red, green, blue, red_[guess], green_[guess], blue_[guess]);
         // A margin for the rounding of the square roots.
         found = best < kExactKeyLimit &&
                 (fromGuess < sure[guess] ||
@@ -202,13 +206,38 @@ class KMeans {
       if (found) continue;
 #if defined(__x86_64__)
       if constexpr (kByEights) {
-        owner_[i] = NearestOfAllByEights(red_.data(), green_.data(), blue_.data(), k, float(red),
-                                         float(green), float(blue));
+        owner_[i] =
+            NearestOfAllByEights(red_.data(), green_.data(), blue_.data(), k, red, green, blue);
         continue;
       }
 #endif
-      owner_[i] = NearestOfAll(float(red), float(green), float(blue));
+      owner_[i] = NearestOfAll(red, green, blue);
     }
+  }
+
+  // The channels of points [first, first + count) as RoundChannel rounds them, as floats.
+  void RoundChannels(std::size_t first, std::size_t count, float (*rounded)[4]) const {
+#if defined(__SSE2__)
+    // Four lanes clamped as std::clamp does for these finite values, then widened, given a
+    // half and truncated in doubles as RoundChannel does; the fourth lane holds the count.
+    const __m128 low = _mm_setzero_ps(), high = _mm_set1_ps(255.0f);
+    const __m128 channels = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128d half = _mm_set1_pd(0.5);
+    for (std::size_t i = 0; i < count; ++i) {
+      const __m128 v = _mm_min_ps(
+          _mm_max_ps(_mm_and_ps(_mm_loadu_ps(&points_[first + i].red), channels), low), high);
+      const __m128i redGreen = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(v), half));
+      const __m128i blue = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), half));
+      _mm_storeu_ps(rounded[i], _mm_cvtepi32_ps(_mm_unpacklo_epi64(redGreen, blue)));
+    }
+#else
+    for (std::size_t i = 0; i < count; ++i) {
+      const Point& p = points_[first + i];
+      rounded[i][0] = RoundChannel(p.red);
+      rounded[i][1] = RoundChannel(p.green);
+      rounded[i][2] = RoundChannel(p.blue);
+    }
+#endif
   }
 
   // The nearest entry by comparing every one, of equal distances the lowest index, as the
