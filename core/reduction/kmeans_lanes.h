@@ -68,10 +68,10 @@ struct Neighbourhood {
 // same float operations in the same order (without FMA, which would round differently), so
 // the same answers.
 
-// The nearest of a neighbourhood to (red, green, blue) as KMeans::NearestKey keys it.
-__attribute__((target("avx2"))) inline std::int32_t NearestKeyByEights(const Neighbourhood& n,
-                                                                       float red, float green,
-                                                                       float blue) {
+// The keys of a neighbourhood to (red, green, blue), as KMeans::NearestKey makes them, the
+// least of each pair of slots eight apart.
+__attribute__((target("avx2"))) inline __m256 LaneKeysByEights(const Neighbourhood& n, float red,
+                                                               float green, float blue) {
   static_assert(kGroups == 4, "two halves of eight slots");
   const __m256i distanceBits = _mm256_set1_epi32(~0x1FF);
   const __m256 r = _mm256_set1_ps(red), g = _mm256_set1_ps(green), b = _mm256_set1_ps(blue);
@@ -88,17 +88,55 @@ __attribute__((target("avx2"))) inline std::int32_t NearestKeyByEights(const Nei
         _mm256_or_si256(_mm256_and_si256(_mm256_castps_si256(d), distanceBits), index);
     best = _mm256_min_ps(best, _mm256_castsi256_ps(key));
   }
+  return best;
+}
+
+// The nearest of a neighbourhood to (red, green, blue) as KMeans::NearestKey keys it.
+__attribute__((target("avx2"))) inline std::int32_t NearestKeyByEights(const Neighbourhood& n,
+                                                                       float red, float green,
+                                                                       float blue) {
+  const __m256 best = LaneKeysByEights(n, red, green, blue);
   __m128 lowest = _mm_min_ps(_mm256_castps256_ps128(best), _mm256_extractf128_ps(best, 1));
   lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(1, 0, 3, 2)));
   lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(2, 3, 0, 1)));
   return _mm_cvtsi128_si32(_mm_castps_si128(lowest));
 }
 
+// The least lane of each of eight vectors, in their order: the minima taken across them as
+// in a transposition, three steps for eight vectors where one vector took three.
+__attribute__((target("avx2"))) inline __m256 LeastLanesByEights(const __m256* v) {
+  __m256 pairs[4];
+  for (int q = 0; q < 4; ++q)
+    pairs[q] = _mm256_min_ps(_mm256_unpacklo_ps(v[2 * q], v[2 * q + 1]),
+                             _mm256_unpackhi_ps(v[2 * q], v[2 * q + 1]));
+  __m256 quads[2];
+  for (int h = 0; h < 2; ++h)
+    quads[h] =
+        _mm256_min_ps(_mm256_shuffle_ps(pairs[2 * h], pairs[2 * h + 1], _MM_SHUFFLE(1, 0, 1, 0)),
+                      _mm256_shuffle_ps(pairs[2 * h], pairs[2 * h + 1], _MM_SHUFFLE(3, 2, 3, 2)));
+  return _mm256_min_ps(_mm256_permute2f128_ps(quads[0], quads[1], 0x20),
+                       _mm256_permute2f128_ps(quads[0], quads[1], 0x31));
+}
+
 // Each point's nearest entry among its entry's neighbourhood.
 __attribute__((target("avx2"))) inline void ReassignByEights(const Neighbourhood* neighbourhoods,
                                                              const Point* points, std::size_t count,
                                                              std::uint16_t* owners) {
-  for (std::size_t i = 0; i < count; ++i) {
+  // Eight points at a time, whose keys are folded together.
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256 keys[8];
+    for (std::size_t j = 0; j < 8; ++j) {
+      const Point& p = points[i + j];
+      keys[j] = LaneKeysByEights(neighbourhoods[owners[i + j]], p.red, p.green, p.blue);
+    }
+    const __m256i nearest =
+        _mm256_and_si256(_mm256_castps_si256(LeastLanesByEights(keys)), _mm256_set1_epi32(0x1FF));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(owners + i),
+        _mm_packus_epi32(_mm256_castsi256_si128(nearest), _mm256_extracti128_si256(nearest, 1)));
+  }
+  for (; i < count; ++i) {
     const Point& p = points[i];
     owners[i] = std::uint16_t(
         NearestKeyByEights(neighbourhoods[owners[i]], p.red, p.green, p.blue) & 0x1FF);
