@@ -174,8 +174,16 @@ class KMeans {
     // chain of conversions held back the searches of the points after it.
     constexpr std::size_t kBlock = 256;
     float rounded[kBlock][4];
+    // With AVX2 the first searches of a block too, eight at a time as Reassign takes them.
+    [[maybe_unused]] std::int32_t firstKeys[kBlock];
     for (std::size_t i = 0; i < points_.size(); ++i) {
-      if (i % kBlock == 0) RoundChannels(i, std::min(kBlock, points_.size() - i), rounded);
+      if (i % kBlock == 0) {
+        const std::size_t count = std::min(kBlock, points_.size() - i);
+        RoundChannels(i, count, rounded);
+#if defined(__x86_64__)
+        if constexpr (kByEights) FirstKeysByEights(owner_.data() + i, rounded, count, firstKeys);
+#endif
+      }
       const float red = rounded[i % kBlock][0], green = rounded[i % kBlock][1],
                   blue = rounded[i % kBlock][2];
       // A second try from the nearest of the first neighbourhood, which stands closer.
@@ -185,7 +193,8 @@ class KMeans {
         std::int32_t key;
 #if defined(__x86_64__)
         if constexpr (kByEights)
-          key = NearestKeyByEights(neighbourhoods_[guess], red, green, blue);
+          key = attempt == 0 ? firstKeys[i % kBlock]
+                             : NearestKeyByEights(neighbourhoods_[guess], red, green, blue);
         else
 #endif
           key = NearestKey(neighbourhoods_[guess], red, green, blue);
@@ -214,6 +223,25 @@ class KMeans {
       owner_[i] = NearestOfAll(red, green, blue);
     }
   }
+
+#if defined(__x86_64__)
+  // The nearest keys of the neighbourhoods of `guesses` to the rounded colours.
+  __attribute__((target("avx2"))) void FirstKeysByEights(const std::uint16_t* guesses,
+                                                         const float (*rounded)[4],
+                                                         std::size_t count, std::int32_t* keys) {
+    std::size_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+      __m256 lanes[8];
+      for (std::size_t q = 0; q < 8; ++q)
+        lanes[q] = LaneKeysByEights(neighbourhoods_[guesses[j + q]], rounded[j + q][0],
+                                    rounded[j + q][1], rounded[j + q][2]);
+      _mm256_storeu_ps(reinterpret_cast<float*>(keys + j), LeastLanesByEights(lanes));
+    }
+    for (; j < count; ++j)
+      keys[j] = NearestKeyByEights(neighbourhoods_[guesses[j]], rounded[j][0], rounded[j][1],
+                                   rounded[j][2]);
+  }
+#endif
 
   // The channels of points [first, first + count) as RoundChannel rounds them, as floats.
   void RoundChannels(std::size_t first, std::size_t count, float (*rounded)[4]) const {
