@@ -56,6 +56,30 @@ TEST_P(RefineGuessTest, GivesThePaletteOfTheNearestEntries) {
 INSTANTIATE_TEST_SUITE_P(Guesses, RefineGuessTest, ::testing::ValuesIn(kGuesses),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The colours are taken in blocks and in groups of eight; counts on either side of their
+// edges, with palettes past the sixteen entries of a neighbourhood.
+TEST(RefinePaletteTest, GuessesGiveThePaletteOfTheNearestEntriesAtAnyColourCount) {
+  for (const std::size_t colours : {1, 7, 9, 255, 257, 520}) {
+    ColorHistogram histogram{8, {}};
+    for (std::size_t i = 0; i < colours; ++i)
+      histogram.colors.push_back({float(i * 97 % 256) + 0.25f, float(i * 61 % 256) + 0.5f,
+                                  float(i * 29 % 256), std::uint32_t(1 + i * 37 % 50)});
+    for (const int limit : {24, 60}) {
+      PaletteRuns plain{{kBlack}, {}, {kWhite}};
+      for (int e = 0; e < limit; ++e)
+        plain.movable.push_back(MakeColor(std::uint8_t(e * 41 % 256), std::uint8_t(e * 83 % 256),
+                                          std::uint8_t(e * 17 % 256)));
+      PaletteRuns guessed = plain;
+      std::vector<std::uint16_t> guesses;
+      for (std::size_t i = 0; i < colours; ++i)
+        guesses.push_back(std::uint16_t(i * 7919 % std::size_t(limit + 2)));
+      RefinePalette(histogram, plain, limit, 4);
+      RefinePalette(histogram, guessed, limit, 4, &guesses);
+      EXPECT_EQ(guessed.movable, plain.movable) << colours << " colours, " << limit;
+    }
+  }
+}
+
 TEST(RefinePaletteTest, GuessesOfTheWrongCountOrOutsideThePaletteAreLeftAside) {
   const ColorHistogram histogram = BuildHistogram(test::RichPicture(), 6);
   PaletteRuns plain{{}, OctreePalette(histogram, 32), {}};
