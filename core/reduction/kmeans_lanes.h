@@ -1,8 +1,8 @@
 #pragma once
 
 // The shared pieces of the k-means rounds: the points, the neighbourhoods they are searched
-// in, and the searches eight lanes at a time where the processor has AVX2. Included by
-// palette_refine.cpp alone, so that the searches inline into its rounds.
+// in, and the searches eight lanes at a time where the processor has AVX2. Included by the
+// k-means files alone, so that the searches inline into their rounds.
 
 #include <cstddef>
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/reduction/kmeans_lanes.h"
+#include "core/reduction/kmeans_neighbourhoods.h"
 #include "core/reduction/nearest_color.h"
 
 #if defined(__SSE__)
@@ -131,7 +132,7 @@ class KMeans {
   // squared distance is an integer that a float holds exactly.
   void AssignFromGuesses() {
     LoadEntries();
-    BuildNeighbourhoods();
+    neighbourhoods_.Build(red_, green_, blue_);
     const std::size_t k = red_.size();
     std::vector<float> radius(k, std::numeric_limits<float>::infinity());
     if (k > kCandidates)
@@ -418,7 +419,7 @@ class KMeans {
 
   // Each point takes the nearest of its entry's neighbourhood.
   void Reassign() {
-    BuildNeighbourhoods();
+    neighbourhoods_.Build(red_, green_, blue_);
 #if defined(__x86_64__)
     static const bool byEights = HasAvx2();
     if (byEights) {
@@ -433,113 +434,13 @@ class KMeans {
     }
   }
 
-  // A distance and an entry's index in one word that orders as the pair: a non-negative
-  // float orders like its bits.
-  static std::uint64_t DistanceAndIndex(float distance, std::size_t index) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &distance, sizeof bits);
-    return std::uint64_t(bits) << 32 | index;
-  }
-
-  // Adds the entries whose distance lies within `bound`, with it, in order of index. A few
-  // of the 256 do, and four a mask find them without a branch an entry.
-  void ListWithin(float bound) {
-    const std::size_t k = distances_.size();
-    std::size_t b = 0;
-#if defined(__SSE__)
-    const __m128 within = _mm_set1_ps(bound);
-    for (; b + 4 <= k; b += 4) {
-      unsigned mask = unsigned(_mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(&distances_[b]), within)));
-      for (; mask != 0; mask &= mask - 1) {
-        const std::size_t c = b + std::size_t(__builtin_ctz(mask));
-        others_.push_back(DistanceAndIndex(distances_[c], c));
-      }
-    }
-#endif
-    for (; b < k; ++b)
-      if (distances_[b] <= bound) others_.push_back(DistanceAndIndex(distances_[b], b));
-  }
-
-  // The nearest `listed` of others_ first, in order.
-  void OrderNearest(std::size_t listed) {
-    // Up to this many, an insertion sort of all of them costs less than a selection.
-    constexpr std::size_t kSortedWhole = 32;
-    if (others_.size() > kSortedWhole) {
-      const auto last = others_.begin() + std::ptrdiff_t(listed);
-      std::nth_element(others_.begin(), last, others_.end());
-      std::sort(others_.begin(), last);
-      return;
-    }
-    for (std::size_t i = 1; i < others_.size(); ++i) {
-      const std::uint64_t pair = others_[i];
-      std::size_t j = i;
-      for (; j > 0 && others_[j - 1] > pair; --j) others_[j] = others_[j - 1];
-      others_[j] = pair;
-    }
-  }
-
-  void BuildNeighbourhoods() {
-    const std::size_t k = red_.size();
-    // The entry itself comes first at distance 0; short lists repeat their last entry.
-    const std::size_t listed = std::min(k, kCandidates);
-    const bool known = neighbourhoods_.size() == k;
-    neighbourhoods_.resize(k);
-    distances_.resize(k);
-#if defined(__x86_64__)
-    static const bool byEights = HasAvx2();
-#endif
-    for (std::size_t a = 0; a < k; ++a) {
-#if defined(__x86_64__)
-      if (byEights)
-        DistancesByEights(red_.data(), green_.data(), blue_.data(), k, a, distances_.data());
-      else
-#endif
-        for (std::size_t b = 0; b < k; ++b)
-          distances_[b] =
-              SquaredDistance(red_[a], green_[a], blue_[a], red_[b], green_[b], blue_[b]);
-      Neighbourhood& n = neighbourhoods_[a];
-      // Any `listed` distinct entries bound the nearest `listed` by the farthest of them, so
-      // only the entries within it are ordered (selecting among every entry cost most of a
-      // round at 256 entries); the pairs are distinct, so the nearest and their order are the
-      // same. The entries of the last round's neighbourhood stand close, and in the first
-      // round those of the entry before: the octree lists its leaves branch by branch.
-      float bound = std::numeric_limits<float>::infinity();
-      const Neighbourhood* earlier = known ? &n : a > 0 ? &neighbourhoods_[a - 1] : nullptr;
-      others_.clear();
-      if (earlier && listed == kCandidates) {
-        // Those entries first, in their order, which the moves seldom change: the ordering
-        // below then has little to do.
-        bound = 0;
-        for (std::size_t slot = 0; slot < kCandidates; ++slot) {
-          const std::size_t c = std::size_t(earlier->index[slot / 4][slot % 4]);
-          bound = std::max(bound, distances_[c]);
-          others_.push_back(DistanceAndIndex(distances_[c], c));
-        }
-        for (std::size_t slot = 0; slot < kCandidates; ++slot)
-          distances_[std::size_t(earlier->index[slot / 4][slot % 4])] =
-              std::numeric_limits<float>::infinity();
-      }
-      ListWithin(bound);
-      OrderNearest(listed);
-      for (std::size_t slot = 0; slot < kCandidates; ++slot) {
-        const std::uint32_t c = std::uint32_t(others_[std::min(slot, listed - 1)]);
-        n.red[slot / 4][slot % 4] = red_[c];
-        n.green[slot / 4][slot % 4] = green_[c];
-        n.blue[slot / 4][slot % 4] = blue_[c];
-        n.index[slot / 4][slot % 4] = std::int32_t(c);
-      }
-    }
-  }
-
   PaletteRuns& palette_;
   NearestColorFinder finder_;
   const std::vector<Point>& points_;
   std::vector<std::uint16_t> owner_;
   std::vector<float> red_, green_, blue_;  // every entry, movable ones as they move
   std::vector<Sum> sums_;
-  std::vector<Neighbourhood> neighbourhoods_;
-  std::vector<float> distances_;
-  std::vector<std::uint64_t> others_;  // see DistanceAndIndex
+  NeighbourhoodTable neighbourhoods_;
 };
 
 }  // namespace
