@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <queue>
+#include <type_traits>
 
 namespace kanvista {
 namespace {
@@ -13,6 +14,26 @@ namespace {
 // Leaves of four units a side at the finest: the k-means that follows places the entries
 // within them, and finer leaves would only multiply the nodes of a 256-colour palette.
 constexpr int kMaxLevels = 6;
+
+// Calls run(levels) with the levels (1..kMaxLevels) as a constant: with constant shifts the
+// colours' paths take a third of the instructions.
+template <typename Run>
+void WithLevels(int levels, Run run) {
+  switch (levels) {
+    case 1:
+      return run(std::integral_constant<int, 1>());
+    case 2:
+      return run(std::integral_constant<int, 2>());
+    case 3:
+      return run(std::integral_constant<int, 3>());
+    case 4:
+      return run(std::integral_constant<int, 4>());
+    case 5:
+      return run(std::integral_constant<int, 5>());
+    default:
+      return run(std::integral_constant<int, kMaxLevels>());
+  }
+}
 
 // A pixel count and its channel sums.
 struct Sums {
@@ -45,13 +66,19 @@ class Octree {
     // At most one node a level for each colour, and no more than a full tree above the bottom.
     nodes_.reserve(std::min(colors_.size() * std::size_t(levels_) + 1, twigKeys * 8 / 7 + 1));
     nodes_.emplace_back();
-    for (std::size_t i = 0; i < colors_.size(); ++i) AddColor(std::int32_t(i));
+    WithLevels(levels_, [this](auto levels) {
+      for (std::size_t i = 0; i < colors_.size(); ++i) AddColor<levels>(std::int32_t(i));
+    });
     sums_.resize(nodes_.size());
   }
 
   // Merges the cheapest mergeable node until at most maxColors leaves are left.
   void Reduce(int maxColors) {
     using Merge = std::pair<double, int>;  // cost, node
+    // The pairs' own order, without the three-way comparison of doubles.
+    const auto later = [](const Merge& a, const Merge& b) {
+      return b.first < a.first || (b.first == a.first && b.second < a.second);
+    };
     // The twigs are the first mergeable nodes, in their order; heaped at once rather than
     // pushed one by one: the pairs are distinct, so they leave in the same order.
     std::vector<Merge> mergeable;
@@ -66,16 +93,32 @@ class Octree {
       parent.green += node.green;
       parent.blue += node.blue;
     }
-    std::priority_queue<Merge, std::vector<Merge>, std::greater<>> queue(std::greater<>(),
-                                                                         std::move(mergeable));
-    while (leaves_ > maxColors && !queue.empty()) {
-      const int index = queue.top().second;
-      queue.pop();
+    std::priority_queue<Merge, std::vector<Merge>, decltype(later)> queue(later,
+                                                                          std::move(mergeable));
+    // A parent cheaper than the merge that freed it is cheaper than every queued node too, so
+    // it is the next merge without passing through the queue (so are most parents of one child,
+    // whose cost is 0).
+    Merge held;
+    bool holding = false;
+    while (leaves_ > maxColors && (holding || !queue.empty())) {
+      const Merge merge = holding ? held : queue.top();
+      if (holding)
+        holding = false;
+      else
+        queue.pop();
+      const int index = merge.second;
       Node& node = nodes_[std::size_t(index)];
       node.leaf = true;
       leaves_ -= node.childCount - 1;
-      if (index > 0 && --nodes_[node.parent].openChildren == 0)
-        queue.emplace(MergeCost(node.parent), node.parent);
+      if (index > 0 && --nodes_[node.parent].openChildren == 0) {
+        const Merge parent(MergeCost(node.parent), node.parent);
+        if (later(merge, parent)) {
+          held = parent;
+          holding = true;
+        } else {
+          queue.push(parent);
+        }
+      }
     }
   }
 
@@ -96,18 +139,19 @@ class Octree {
       if (i > 0) cover[i] = cover[node.parent];
       if (cover[i] < 0 && node.leaf) cover[i] = node.place;
     }
-    std::vector<std::uint16_t> leaves;
-    leaves.reserve(colors_.size());
-    for (const HistogramColor& color : colors_) {
-      const Path path = PathOf(color);
-      const std::size_t twig = std::size_t(twigOf_[path.twigKey] - 1);
-      const std::int32_t covered = cover[twig];
-      const Node& node = nodes_[twig];
-      leaves.push_back(std::uint16_t(
-          covered >= 0
-              ? covered
-              : node.place + std::popcount(unsigned(node.octants) & ((1u << path.octant) - 1))));
-    }
+    std::vector<std::uint16_t> leaves(colors_.size());
+    WithLevels(levels_, [&](auto levels) {
+      for (std::size_t i = 0; i < colors_.size(); ++i) {
+        const Path path = PathOf<levels>(colors_[i]);
+        const std::size_t twig = std::size_t(twigOf_[path.twigKey] - 1);
+        const std::int32_t covered = cover[twig];
+        const Node& node = nodes_[twig];
+        leaves[i] = std::uint16_t(
+            covered >= 0
+                ? covered
+                : node.place + std::popcount(unsigned(node.octants) & ((1u << path.octant) - 1)));
+      }
+    });
     return leaves;
   }
 
@@ -136,10 +180,11 @@ class Octree {
   };
 
   // The channels' bits above the bottom level as the twig's key, and the bottom's octant.
-  Path PathOf(const HistogramColor& color) const {
+  template <int kLevels>
+  static Path PathOf(const HistogramColor& color) {
     const int red = int(color.red), green = int(color.green), blue = int(color.blue);
-    const int twigBits = levels_ - 1, bottom = 8 - levels_;
-    const int mask = (1 << twigBits) - 1;
+    constexpr int twigBits = kLevels - 1, bottom = 8 - kLevels;
+    constexpr int mask = (1 << twigBits) - 1;
     const auto high = [&](int channel) { return std::size_t((channel >> (bottom + 1)) & mask); };
     return {(high(red) << (2 * twigBits)) | (high(green) << twigBits) | high(blue),
             (((red >> bottom) & 1) << 2) | (((green >> bottom) & 1) << 1) | ((blue >> bottom) & 1)};
@@ -153,9 +198,10 @@ class Octree {
     return child >= 0 ? SumsOf(colors_[std::size_t(child)]) : shared_[std::size_t(-2 - child)].sums;
   }
 
+  template <int kLevels>
   void AddColor(std::int32_t index) {
     const HistogramColor& color = colors_[std::size_t(index)];
-    const Path path = PathOf(color);
+    const Path path = PathOf<kLevels>(color);
     std::uint16_t& twigPlace = twigOf_[path.twigKey];
     if (twigPlace == 0) twigPlace = std::uint16_t(MakeTwig(color) + 1);
     Node& twig = nodes_[twigPlace - 1u];
@@ -210,11 +256,12 @@ class Octree {
   // A twig's sums from its bottoms, the last met first, and then its merge cost.
   double SumTwig(std::uint16_t index) {
     const Node& twig = nodes_[index];
-    std::array<Sums, 8> bottoms;
+    double terms[8];  // each bottom's squared sum over its count, by octant
     Sums& sums = sums_[index];
     for (int k = twig.childCount - 1; k >= 0; --k) {
       const std::size_t octant = (twig.madeOrder >> (3 * k)) & 7;
-      const Sums& bottom = bottoms[octant] = BottomSums(twig.children[octant]);
+      const Sums bottom = BottomSums(twig.children[octant]);
+      terms[octant] = SquaredSum(bottom) / bottom.count;
       sums.count += bottom.count;
       sums.red += bottom.red;
       sums.green += bottom.green;
@@ -222,7 +269,7 @@ class Octree {
     }
     double cost = -SquaredSum(sums) / sums.count;
     for (std::size_t octant = 0; octant < 8; ++octant)
-      if (twig.children[octant] != -1) cost += SquaredSum(bottoms[octant]) / bottoms[octant].count;
+      if (twig.children[octant] != -1) cost += terms[octant];
     return cost;
   }
 
