@@ -4,8 +4,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <functional>
-#include <queue>
 #include <type_traits>
 
 namespace kanvista {
@@ -72,18 +70,21 @@ class Octree {
     sums_.resize(nodes_.size());
   }
 
-  // Merges the cheapest mergeable node until at most maxColors leaves are left.
+  // Merges the cheapest mergeable node (a node whose children are all leaves), equal costs by
+  // node number, until at most maxColors leaves are left.
+  //
+  // That order needs no heap. Call a node's due the largest (cost, node) pair in its subtree:
+  // the merges go in the order of the dues, and of equal dues (a node and the parents that
+  // waited for it) the deepest first. By induction on the merges: the next node x of that order
+  // is mergeable, as its children come before it; any other mergeable y has a due larger than
+  // x's (equal dues are x's own line, whose other nodes are done or wait on x), and that due is
+  // y's own pair, since a due from y's children would be one already passed; x's pair is at
+  // most its due, so x is the cheapest. The pairs are distinct and ordered, costs being finite
+  // as every colour has pixels. So the merges are the shortest run of that order that takes
+  // enough leaves away, found by the dues' exponent and then within one exponent.
   void Reduce(int maxColors) {
-    using Merge = std::pair<double, int>;  // cost, node
-    // The pairs' own order, without the three-way comparison of doubles.
-    const auto later = [](const Merge& a, const Merge& b) {
-      return b.first < a.first || (b.first == a.first && b.second < a.second);
-    };
-    // The twigs are the first mergeable nodes, in their order; heaped at once rather than
-    // pushed one by one: the pairs are distinct, so they leave in the same order.
-    std::vector<Merge> mergeable;
-    mergeable.reserve(twigs_.size());
-    for (const std::uint16_t twig : twigs_) mergeable.emplace_back(SumTwig(twig), twig);
+    std::vector<Due> dues(nodes_.size());
+    for (const std::uint16_t twig : twigs_) dues[twig] = {Ordered(SumTwig(twig)), twig};
     // Children are made after their parents, so one backward sweep sums every subtree.
     for (std::size_t i = nodes_.size() - 1; i > 0; --i) {
       const Sums& node = sums_[i];
@@ -93,33 +94,40 @@ class Octree {
       parent.green += node.green;
       parent.blue += node.blue;
     }
-    std::priority_queue<Merge, std::vector<Merge>, decltype(later)> queue(later,
-                                                                          std::move(mergeable));
-    // A parent cheaper than the merge that freed it is cheaper than every queued node too, so
-    // it is the next merge without passing through the queue (so are most parents of one child,
-    // whose cost is 0).
-    Merge held;
-    bool holding = false;
-    while (leaves_ > maxColors && (holding || !queue.empty())) {
-      const Merge merge = holding ? held : queue.top();
-      if (holding)
-        holding = false;
-      else
-        queue.pop();
-      const int index = merge.second;
-      Node& node = nodes_[std::size_t(index)];
-      node.leaf = true;
-      leaves_ -= node.childCount - 1;
-      if (index > 0 && --nodes_[node.parent].openChildren == 0) {
-        const Merge parent(MergeCost(node.parent), node.parent);
-        if (later(merge, parent)) {
-          held = parent;
-          holding = true;
-        } else {
-          queue.push(parent);
-        }
-      }
+    const int excess = leaves_ - maxColors;
+    if (excess <= 0) return;
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+      if (nodes_[i].level + 1 < levels_) dues[i] = {Ordered(MergeCost(i)), std::uint16_t(i)};
+    for (std::size_t i = nodes_.size() - 1; i > 0; --i) {
+      Due& parent = dues[nodes_[i].parent];
+      if (parent.Before(dues[i])) parent = dues[i];
     }
+    constexpr int kExponentBits = 11;  // and the sign
+    std::array<int, std::size_t(1) << kExponentBits> taken{};
+    const auto group = [](const Due& due) { return std::size_t(due.cost >> (64 - kExponentBits)); };
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+      taken[group(dues[i])] += nodes_[i].childCount - 1;
+    std::size_t last = 0;
+    int before = 0;  // leaves taken away by the groups below `last`
+    while (last < taken.size() && before + taken[last] < excess) before += taken[last++];
+    std::vector<std::uint16_t> edge;
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+      if (group(dues[i]) < last)
+        nodes_[i].leaf = true;
+      else if (group(dues[i]) == last)
+        edge.push_back(std::uint16_t(i));
+    }
+    std::sort(edge.begin(), edge.end(), [&](std::uint16_t a, std::uint16_t b) {
+      const Due& x = dues[a];
+      const Due& y = dues[b];
+      if (x.cost != y.cost || x.node != y.node) return x.Before(y);
+      return nodes_[a].level > nodes_[b].level;
+    });
+    for (std::size_t k = 0; k < edge.size() && before < excess; ++k) {
+      nodes_[edge[k]].leaf = true;
+      before += nodes_[edge[k]].childCount - 1;
+    }
+    leaves_ -= before;
   }
 
   std::vector<ColorValue> LeafColors() {
@@ -163,13 +171,25 @@ class Octree {
     std::uint32_t madeOrder = 0;  // a twig's bottom octants in the order they were met, 3 bits each
     std::uint16_t parent = 0;
     std::uint8_t childCount = 0;
-    // Children that are not leaves yet; a node can be merged once this reaches 0.
-    std::uint8_t openChildren = 0;
+    std::uint8_t level = 0;    // the root's is 0
     std::uint8_t octants = 0;  // a mask of the children
     bool leaf = false;
     // A leaf's place among the palette's colours; at a twig that kept its bottoms, the first's.
     std::uint16_t place = 0;
   };
+  // A merge cost as an integer of the same order, and its node.
+  struct Due {
+    std::uint64_t cost;
+    std::uint16_t node;
+    bool Before(const Due& other) const {
+      return cost < other.cost || (cost == other.cost && node < other.node);
+    }
+  };
+  static std::uint64_t Ordered(double cost) {
+    // + 0.0 makes -0 the 0 it equals; negatives count down from the middle, positives up.
+    const auto bits = std::bit_cast<std::uint64_t>(cost + 0.0);
+    return bits >> 63 ? ~bits : bits | (std::uint64_t(1) << 63);
+  }
   struct SharedBottom {
     std::int32_t firstColor;
     Sums sums;
@@ -242,9 +262,9 @@ class Octree {
         parent.children[std::size_t(octant)] = child;
         parent.octants = std::uint8_t(parent.octants | (1u << octant));
         ++parent.childCount;
-        ++parent.openChildren;  // until the new child becomes a leaf
         Node fresh;
         fresh.parent = index;
+        fresh.level = std::uint8_t(level + 1);
         nodes_.push_back(fresh);
       }
       index = std::uint16_t(child);
@@ -274,10 +294,10 @@ class Octree {
   }
 
   // The growth of the summed squared error when the node's children become one colour.
-  double MergeCost(int index) const {
-    const Sums& node = sums_[std::size_t(index)];
+  double MergeCost(std::size_t index) const {
+    const Sums& node = sums_[index];
     double cost = -SquaredSum(node) / node.count;
-    for (const std::int32_t child : nodes_[std::size_t(index)].children)
+    for (const std::int32_t child : nodes_[index].children)
       if (child >= 0)
         cost += SquaredSum(sums_[std::size_t(child)]) / sums_[std::size_t(child)].count;
     return cost;
