@@ -60,5 +60,40 @@ TEST(OctreeQuantizerTest, NeverGivesMoreColoursThanAsked) {
   }
 }
 
+// Two twigs of two colours each, four units apart in red: their merges cost the same.
+struct OctreeTieCase {
+  const char* name;
+  ColorHistogram histogram;
+  std::vector<ColorValue> palette;
+  std::vector<std::uint16_t> leaves;
+};
+const OctreeTieCase kOctreeTieCases[] = {
+    {"TheFirstMetMerges",
+     {6, {{0, 0, 0, 1}, {4, 0, 0, 1}, {128, 0, 0, 1}, {132, 0, 0, 1}}},
+     {MakeColor(2, 0, 0), MakeColor(128, 0, 0), MakeColor(132, 0, 0)},
+     {0, 0, 1, 2}},
+    {"TheFirstMetMergesWhereverItLies",
+     {6, {{128, 0, 0, 1}, {132, 0, 0, 1}, {0, 0, 0, 1}, {4, 0, 0, 1}}},
+     {MakeColor(0, 0, 0), MakeColor(4, 0, 0), MakeColor(130, 0, 0)},
+     {2, 2, 0, 1}},
+    // Seven-bit bins below the finest leaves share them, with the mean of their pixels.
+    {"FineBinsShareTheirLeaf",
+     {7, {{0, 0, 0, 1}, {200, 0, 0, 1}, {2, 0, 0, 3}}},
+     {MakeColor(2, 0, 0), MakeColor(200, 0, 0)},
+     {0, 1, 0}},
+};
+
+class OctreeTieTest : public ::testing::TestWithParam<OctreeTieCase> {};
+
+TEST_P(OctreeTieTest, GivesTheLeavesOfTheFirstCheapestMerges) {
+  const OctreeTieCase& c = GetParam();
+  std::vector<std::uint16_t> leaves;
+  EXPECT_EQ(OctreePalette(c.histogram, 3, &leaves), c.palette);
+  EXPECT_EQ(leaves, c.leaves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Octree, OctreeTieTest, ::testing::ValuesIn(kOctreeTieCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kanvista
