@@ -190,6 +190,9 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder, std::vector<std:
   // than 2^12 on photographs, and 2^16 (256 KiB) no shorter than 2^14.
   constexpr int kCacheBits = 14;
   std::vector<std::uint32_t> cache(std::size_t(1) << kCacheBits, 0);
+  // With AVX2 a short list answers sooner than the cache: its compare has no branch on the
+  // list's length to miss (a 32-colour Floyd-Steinberg reduction took a quarter less time).
+  const bool direct = finder.UsesAvx2() && !finder.IsGreyRamp();
   const Channels half = {1 << (kScaleBits - 1), 1 << (kScaleBits - 1), 1 << (kScaleBits - 1), 0};
   const Channels zero = {0, 0, 0, 0};
   const Channels low = {-kOvershoot, -kOvershoot, -kOvershoot, 0};
@@ -225,14 +228,19 @@ void Diffuse(const Raster& picture, NearestColorFinder& finder, std::vector<std:
       wanted = wanted < low ? low : wanted;
       wanted = wanted > high ? high : wanted;
       const int shown[3] = {srgb[wanted[0]], srgb[wanted[1]], srgb[wanted[2]]};
-      // Answers for recent colours by a hash of the colour, as in MapToNearest: colour + 1
-      // << 8 | index.
-      const std::uint32_t color =
-          MakeColor(std::uint8_t(shown[0]), std::uint8_t(shown[1]), std::uint8_t(shown[2])) + 1;
-      std::uint32_t& known = cache[(color * 2654435761u) >> (32 - kCacheBits)];
-      if ((known >> 8) != color)
-        known = (color << 8) | std::uint32_t(finder.Find(shown[0], shown[1], shown[2]));
-      const int index = int(known & 0xFF);
+      int index;
+      if (direct) {
+        index = finder.FindDiffusedAvx2(shown[0], shown[1], shown[2]);
+      } else {
+        // Answers for recent colours by a hash of the colour, as in MapToNearest: colour + 1
+        // << 8 | index.
+        const std::uint32_t color =
+            MakeColor(std::uint8_t(shown[0]), std::uint8_t(shown[1]), std::uint8_t(shown[2])) + 1;
+        std::uint32_t& known = cache[(color * 2654435761u) >> (32 - kCacheBits)];
+        if ((known >> 8) != color)
+          known = (color << 8) | std::uint32_t(finder.Find(shown[0], shown[1], shown[2]));
+        index = int(known & 0xFF);
+      }
       out[x] = std::uint8_t(index);
       if constexpr (kTally) {
         DiffusedTarget& target = (*targets)[std::size_t(index)];

@@ -451,6 +451,32 @@ __attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(
   }
 }
 
+__attribute__((target("avx2"))) int NearestColorFinder::FindDiffusedAvx2(int red, int green,
+                                                                         int blue) {
+  const std::size_t cell = (std::size_t(red >> kFineShift) << (2 * kFineBits)) |
+                           (std::size_t(green >> kFineShift) << kFineBits) |
+                           std::size_t(blue >> kFineShift);
+  std::uint32_t list = fine_[cell];
+  if (__builtin_expect(list == 0, 0)) list = ListFine(cell, 8);
+  if (__builtin_expect((list & kCountMask) > 8, 0)) return NearestAvx2(list, red, green, blue);
+  // Sums of squares that saturate 16 bits all compare as 65535, which only the least can
+  // reach when every entry is that far.
+  const NearGroup& near = nearGroups_[list >> kCountBits];
+  const __m128i dRed = _mm_sub_epi16(_mm_set1_epi16(std::int16_t(red)),
+                                     _mm_load_si128(reinterpret_cast<const __m128i*>(near.red)));
+  const __m128i dGreen =
+      _mm_sub_epi16(_mm_set1_epi16(std::int16_t(green)),
+                    _mm_load_si128(reinterpret_cast<const __m128i*>(near.green)));
+  const __m128i dBlue = _mm_sub_epi16(_mm_set1_epi16(std::int16_t(blue)),
+                                      _mm_load_si128(reinterpret_cast<const __m128i*>(near.blue)));
+  const __m128i distance =
+      _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(dRed, dRed), _mm_mullo_epi16(dGreen, dGreen)),
+                     _mm_mullo_epi16(dBlue, dBlue));
+  const unsigned least = unsigned(_mm_cvtsi128_si32(_mm_minpos_epu16(distance)));
+  if (__builtin_expect((least & 0xFFFF) == 0xFFFF, 0)) return NearestAvx2(list, red, green, blue);
+  return near.index[least >> 16];
+}
+
 int NearestColorBySearch(const std::vector<ColorValue>& palette, int red, int green, int blue) {
   int best = 0;
   int bestDistance = INT32_MAX;

@@ -50,6 +50,11 @@ class NearestColorFinder {
     return avx2_ ? NearestAvx2(list, red, green, blue) : Nearest(list, red, green, blue);
   }
 
+  // Find's answer where the finder uses AVX2 and the palette is not the grey ramp, for a
+  // colour that seldom repeats (a diffused one): a list of up to eight entries is compared as
+  // 16-bit words whatever its length, and a cell not listed yet keeps a short coarse list.
+  int FindDiffusedAvx2(int red, int green, int blue);
+
   // Whether the palette is the 256 greys in order, whose answers need no lists.
   bool IsGreyRamp() const { return greyRamp_; }
 
