@@ -83,6 +83,36 @@ TEST_P(DiffusionTest, LeavesPaletteColoursAlone) {
     for (int x = 0; x < 9; ++x) EXPECT_EQ(indexes[std::size_t(y * 9 + x)], (x * 3 + y) % 4 ? 0 : 1);
 }
 
+TEST_P(DiffusionTest, GivesTheSameDotsOnEveryInstructionPath) {
+  // Far entries (sums of squares beyond 16 bits), short lists, and crowded entries whose
+  // cells list more than eight.
+  std::mt19937 random(11);
+  const auto randomPalette = [&](std::size_t count, int spread) {
+    std::vector<ColorValue> palette;
+    for (std::size_t i = 0; i < count; ++i)
+      palette.push_back(MakeColor(std::uint8_t(random() % unsigned(spread)),
+                                  std::uint8_t(random() % unsigned(spread)),
+                                  std::uint8_t(random() % unsigned(spread))));
+    return palette;
+  };
+  const std::vector<std::vector<ColorValue>> palettes = {
+      MonochromePalette(), randomPalette(9, 256), randomPalette(40, 48), randomPalette(256, 256)};
+  Raster picture(61, 37);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      picture.Set(
+          x, y,
+          x < 30 ? MakeColor(std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()))
+                 : MakeColor(std::uint8_t(x * 4), std::uint8_t(y * 6), std::uint8_t(x + y)));
+  for (const std::vector<ColorValue>& palette : palettes) {
+    NearestColorFinder best(palette), baseline(palette, NearestColorFinder::Instructions::Baseline);
+    std::vector<std::uint8_t> fast, plain;
+    DiffuseErrors(picture, best, GetParam().kernel, fast);
+    DiffuseErrors(picture, baseline, GetParam().kernel, plain);
+    EXPECT_EQ(fast, plain) << palette.size() << " entries";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kernels, DiffusionTest,
     testing::Values(KernelCase{"Floyd Steinberg", DitherKernel::FloydSteinberg},
