@@ -13,6 +13,17 @@ using Int4 = std::int32_t __attribute__((vector_size(16)));
 
 int Square(int v) { return v * v; }
 
+// The lanes set in each byte, lowest first.
+constexpr auto kSetLanes = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> lanes{};
+  for (unsigned mask = 0; mask < 256; ++mask) {
+    int n = 0;
+    for (std::uint8_t lane = 0; lane < 8; ++lane)
+      if (mask & (1u << lane)) lanes[mask][std::size_t(n++)] = lane;
+  }
+  return lanes;
+}();
+
 // Four lanes of a group's channel from `lane` on.
 template <typename Vector, typename Value>
 Vector Lanes(const Value* lane) {
@@ -50,6 +61,13 @@ void NearestColorFinder::Reset(std::vector<ColorValue> palette) {
   listedFine_.clear();
   groups_.clear();
   nearGroups_.clear();
+  // Mapping a photograph lists up to about 17 groups an entry at 32 colours, which the
+  // constructor's room holds, and up to 26 at 128 and 256, which grown a doubling at a time
+  // copied some 1.5 MB.
+  if (palette_.size() > 32) {
+    groups_.reserve(std::min(kMaxGroups, 32 * palette_.size()));
+    nearGroups_.reserve(groups_.capacity());
+  }
   const std::vector<Candidate> all = std::move(scratch_);
   for (const Candidate& entry : all) {
     scratch_.assign(1, entry);
@@ -99,60 +117,13 @@ std::array<std::uint64_t, 4> WithinReach(const Group* from, std::size_t count, c
   return within;
 }
 
-// The same, eight lanes at a time.
-template <typename Group>
-__attribute__((target("avx2"))) std::array<std::uint64_t, 4> WithinReachAvx2(const Group* from,
-                                                                             std::size_t count,
-                                                                             const int low[3],
-                                                                             int top) {
-  const __m256 loR = _mm256_set1_ps(float(low[0])), loG = _mm256_set1_ps(float(low[1])),
-               loB = _mm256_set1_ps(float(low[2]));
-  const __m256 side = _mm256_set1_ps(float(top));
-  const __m256 hiR = _mm256_add_ps(loR, side), hiG = _mm256_add_ps(loG, side),
-               hiB = _mm256_add_ps(loB, side);
-  const std::size_t groups = (count + 7) / 8;
-  __m256 bound = _mm256_set1_ps(3e5f);
-  for (std::size_t i = 0; i < groups; ++i) {
-    const __m256 red = _mm256_load_ps(from[i].red), green = _mm256_load_ps(from[i].green),
-                 blue = _mm256_load_ps(from[i].blue);
-    const __m256 r = _mm256_max_ps(_mm256_sub_ps(red, loR), _mm256_sub_ps(hiR, red));
-    const __m256 g = _mm256_max_ps(_mm256_sub_ps(green, loG), _mm256_sub_ps(hiG, green));
-    const __m256 b = _mm256_max_ps(_mm256_sub_ps(blue, loB), _mm256_sub_ps(hiB, blue));
-    const __m256 far =
-        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(r, r), _mm256_mul_ps(g, g)), _mm256_mul_ps(b, b));
-    bound = _mm256_min_ps(bound, far);
-  }
-  bound = _mm256_min_ps(bound, _mm256_permute2f128_ps(bound, bound, 1));
-  bound = _mm256_min_ps(bound, _mm256_permute_ps(bound, 0x4E));
-  bound = _mm256_min_ps(bound, _mm256_permute_ps(bound, 0xB1));
-  const __m256 zero = _mm256_setzero_ps();
-  std::array<std::uint64_t, 4> within{};
-  for (std::size_t i = 0; i < groups; ++i) {
-    const __m256 red = _mm256_load_ps(from[i].red), green = _mm256_load_ps(from[i].green),
-                 blue = _mm256_load_ps(from[i].blue);
-    const __m256 r =
-        _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(loR, red), _mm256_sub_ps(red, hiR)), zero);
-    const __m256 g =
-        _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(loG, green), _mm256_sub_ps(green, hiG)), zero);
-    const __m256 b =
-        _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(loB, blue), _mm256_sub_ps(blue, hiB)), zero);
-    const __m256 near =
-        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(r, r), _mm256_mul_ps(g, g)), _mm256_mul_ps(b, b));
-    within[i / 8] |= std::uint64_t(_mm256_movemask_ps(_mm256_cmp_ps(near, bound, _CMP_LE_OQ)))
-                     << (i % 8 * 8);
-  }
-  if (count % 64 != 0) within[count / 64] &= (std::uint64_t(1) << (count % 64)) - 1;
-  return within;
-}
-
 }  // namespace
 
 void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, int lowGreen,
                               int lowBlue, int side, std::size_t exactAbove) {
   const int top = side - 1;
   const int low[3] = {lowRed, lowGreen, lowBlue};
-  const std::array<std::uint64_t, 4> within =
-      avx2_ ? WithinReachAvx2(from, count, low, top) : WithinReach(from, count, low, top);
+  const std::array<std::uint64_t, 4> within = WithinReach(from, count, low, top);
   const std::size_t quads = (count + 3) / 4;
   scratch_.clear();
   for (std::size_t word = 0; word < quads / 16 + 1 && word < 4; ++word)
@@ -206,6 +177,188 @@ void NearestColorFinder::List(const Group* from, std::size_t count, int lowRed, 
   scratch_.resize(kept);
 }
 
+namespace {
+
+// Candidates by channel, up to a palette's worth and eight spare lanes.
+struct Staged {
+  alignas(32) float red[264];
+  alignas(32) float green[264];
+  alignas(32) float blue[264];
+  alignas(32) std::int32_t index[264];
+};
+
+// Lanes `count` to `count` + 7 of `s` as its last candidate.
+__attribute__((target("avx2"), always_inline)) inline void PadAvx2(Staged& s, std::size_t count) {
+  _mm256_storeu_ps(s.red + count, _mm256_set1_ps(s.red[count - 1]));
+  _mm256_storeu_ps(s.green + count, _mm256_set1_ps(s.green[count - 1]));
+  _mm256_storeu_ps(s.blue + count, _mm256_set1_ps(s.blue[count - 1]));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.index + count),
+                      _mm256_set1_epi32(s.index[count - 1]));
+}
+
+// WithinReach eight lanes at a time, the lanes kept packed into `s` in their order; returns
+// how many.
+template <typename Group>
+__attribute__((target("avx2,popcnt"))) std::size_t GatherWithinReachAvx2(const Group* from,
+                                                                         std::size_t count,
+                                                                         const int low[3], int top,
+                                                                         Staged& s) {
+  const __m256 loR = _mm256_set1_ps(float(low[0])), loG = _mm256_set1_ps(float(low[1])),
+               loB = _mm256_set1_ps(float(low[2]));
+  const __m256 side = _mm256_set1_ps(float(top));
+  const __m256 hiR = _mm256_add_ps(loR, side), hiG = _mm256_add_ps(loG, side),
+               hiB = _mm256_add_ps(loB, side);
+  const std::size_t groups = (count + 7) / 8;
+  __m256 bound = _mm256_set1_ps(3e5f);
+  for (std::size_t i = 0; i < groups; ++i) {
+    const __m256 red = _mm256_load_ps(from[i].red), green = _mm256_load_ps(from[i].green),
+                 blue = _mm256_load_ps(from[i].blue);
+    const __m256 r = _mm256_max_ps(_mm256_sub_ps(red, loR), _mm256_sub_ps(hiR, red));
+    const __m256 g = _mm256_max_ps(_mm256_sub_ps(green, loG), _mm256_sub_ps(hiG, green));
+    const __m256 b = _mm256_max_ps(_mm256_sub_ps(blue, loB), _mm256_sub_ps(hiB, blue));
+    const __m256 far =
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(r, r), _mm256_mul_ps(g, g)), _mm256_mul_ps(b, b));
+    bound = _mm256_min_ps(bound, far);
+  }
+  bound = _mm256_min_ps(bound, _mm256_permute2f128_ps(bound, bound, 1));
+  bound = _mm256_min_ps(bound, _mm256_permute_ps(bound, 0x4E));
+  bound = _mm256_min_ps(bound, _mm256_permute_ps(bound, 0xB1));
+  const __m256 zero = _mm256_setzero_ps();
+  // The last group's spare lanes repeat a candidate that is listed already.
+  const unsigned lastLanes = count % 8 == 0 ? 0xFF : (1u << (count % 8)) - 1;
+  std::size_t listed = 0;
+  for (std::size_t i = 0; i < groups; ++i) {
+    const __m256 red = _mm256_load_ps(from[i].red), green = _mm256_load_ps(from[i].green),
+                 blue = _mm256_load_ps(from[i].blue);
+    const __m256 r =
+        _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(loR, red), _mm256_sub_ps(red, hiR)), zero);
+    const __m256 g =
+        _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(loG, green), _mm256_sub_ps(green, hiG)), zero);
+    const __m256 b =
+        _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(loB, blue), _mm256_sub_ps(blue, hiB)), zero);
+    const __m256 near =
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(r, r), _mm256_mul_ps(g, g)), _mm256_mul_ps(b, b));
+    unsigned within = unsigned(_mm256_movemask_ps(_mm256_cmp_ps(near, bound, _CMP_LE_OQ)));
+    if (i + 1 == groups) within &= lastLanes;
+    const __m256i lanes = _mm256_cvtepu8_epi32(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSetLanes[within].data())));
+    _mm256_storeu_ps(s.red + listed, _mm256_permutevar8x32_ps(red, lanes));
+    _mm256_storeu_ps(s.green + listed, _mm256_permutevar8x32_ps(green, lanes));
+    _mm256_storeu_ps(s.blue + listed, _mm256_permutevar8x32_ps(blue, lanes));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(s.index + listed),
+        _mm256_permutevar8x32_epi32(
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(from[i].index)), lanes));
+    listed += std::size_t(__builtin_popcount(within));
+  }
+  return listed;
+}
+
+// The pair tests of List on the `count` candidates of `s`, eight e at a time against one j;
+// returns how many are kept, packed at the front in their order.
+__attribute__((target("avx2"))) std::size_t KeepUnbeatenAvx2(Staged& s, std::size_t count,
+                                                             const int low[3], int top) {
+  alignas(32) std::int32_t ur[264], ug[264], ub[264], uu[264];
+  const __m256i loR = _mm256_set1_epi32(low[0]), loG = _mm256_set1_epi32(low[1]),
+                loB = _mm256_set1_epi32(low[2]);
+  const __m256i ascending = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i far = _mm256_set1_epi32(1 << 24);
+  for (std::size_t q = 0; q < count; q += 8) {
+    const __m256i r = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_load_ps(s.red + q)), loR);
+    const __m256i g = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_load_ps(s.green + q)), loG);
+    const __m256i b = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_load_ps(s.blue + q)), loB);
+    const __m256i squares =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, r), _mm256_mullo_epi32(g, g)),
+                         _mm256_mullo_epi32(b, b));
+    // Spare lanes lie so far that they beat nothing.
+    const __m256i spare = _mm256_cmpgt_epi32(_mm256_add_epi32(ascending, _mm256_set1_epi32(int(q))),
+                                             _mm256_set1_epi32(int(count) - 1));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ur + q), r);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ug + q), g);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ub + q), b);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(uu + q), _mm256_blendv_epi8(squares, far, spare));
+  }
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i twice = _mm256_set1_epi32(2 * top);
+  std::size_t kept = 0;
+  for (std::size_t j = 0; j < count; ++j) {
+    const __m256i vr = _mm256_set1_epi32(ur[j]), vg = _mm256_set1_epi32(ug[j]),
+                  vb = _mm256_set1_epi32(ub[j]), vv = _mm256_set1_epi32(uu[j]),
+                  jIndex = _mm256_set1_epi32(s.index[j]);
+    bool beaten = false;
+    for (std::size_t q = 0; q < count && !beaten; q += 8) {
+      const __m256i lean = _mm256_add_epi32(
+          _mm256_add_epi32(
+              _mm256_max_epi32(
+                  _mm256_sub_epi32(vr, _mm256_load_si256(reinterpret_cast<const __m256i*>(ur + q))),
+                  zero),
+              _mm256_max_epi32(
+                  _mm256_sub_epi32(vg, _mm256_load_si256(reinterpret_cast<const __m256i*>(ug + q))),
+                  zero)),
+          _mm256_max_epi32(
+              _mm256_sub_epi32(vb, _mm256_load_si256(reinterpret_cast<const __m256i*>(ub + q))),
+              zero));
+      const __m256i most = _mm256_add_epi32(
+          _mm256_sub_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(uu + q)), vv),
+          _mm256_mullo_epi32(twice, lean));
+      const __m256i lower = _mm256_cmpgt_epi32(
+          jIndex, _mm256_load_si256(reinterpret_cast<const __m256i*>(s.index + q)));
+      const __m256i beat = _mm256_or_si256(_mm256_cmpgt_epi32(zero, most),
+                                           _mm256_and_si256(_mm256_cmpeq_epi32(most, zero), lower));
+      beaten = !_mm256_testz_si256(beat, beat);
+    }
+    if (beaten) continue;
+    s.red[kept] = s.red[j];
+    s.green[kept] = s.green[j];
+    s.blue[kept] = s.blue[j];
+    s.index[kept] = s.index[j];
+    ++kept;
+  }
+  return kept;
+}
+
+// Eight channel values as 16-bit words.
+__attribute__((target("avx2"), always_inline)) inline __m128i WordsAvx2(__m256 channel) {
+  const __m256i whole = _mm256_cvttps_epi32(channel);
+  return _mm_packus_epi32(_mm256_castsi256_si128(whole), _mm256_extracti128_si256(whole, 1));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) std::uint32_t NearestColorFinder::ListAvx2(
+    const Group* from, std::size_t count, const int low[3], int side, std::size_t exactAbove) {
+  Staged staged;
+  std::size_t listed = GatherWithinReachAvx2(from, count, low, side - 1, staged);
+  PadAvx2(staged, listed);
+  if (listed > exactAbove) {
+    listed = KeepUnbeatenAvx2(staged, listed, low, side - 1);
+    PadAvx2(staged, listed);
+  }
+  if (listed == 1) return (std::uint32_t(staged.index[0]) << kCountBits) | 1;
+  const std::size_t first = groups_.size();
+  for (std::size_t q = 0; q < listed; q += 8) {
+    Group group;
+    NearGroup words;
+    const __m256 red = _mm256_load_ps(staged.red + q), green = _mm256_load_ps(staged.green + q),
+                 blue = _mm256_load_ps(staged.blue + q);
+    const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(staged.index + q));
+    _mm256_store_ps(group.red, red);
+    _mm256_store_ps(group.green, green);
+    _mm256_store_ps(group.blue, blue);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.index), index);
+    _mm_store_si128(reinterpret_cast<__m128i*>(words.red), WordsAvx2(red));
+    _mm_store_si128(reinterpret_cast<__m128i*>(words.green), WordsAvx2(green));
+    _mm_store_si128(reinterpret_cast<__m128i*>(words.blue), WordsAvx2(blue));
+    const __m128i indexWords =
+        _mm_packus_epi32(_mm256_castsi256_si128(index), _mm256_extracti128_si256(index, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(words.index),
+                     _mm_packus_epi16(indexWords, indexWords));
+    groups_.push_back(group);
+    nearGroups_.push_back(words);
+  }
+  return (std::uint32_t(first) << kCountBits) | std::uint32_t(listed);
+}
+
 void NearestColorFinder::Pack(std::vector<Group>& to, std::vector<NearGroup>* near) const {
   const std::size_t count = scratch_.size();
   for (std::size_t i = 0; i < count; i += 8) {
@@ -240,9 +393,14 @@ void NearestColorFinder::ListCoarse(std::size_t cell) {
   constexpr int kSide = 1 << kCoarseShift;
   // Shorter coarse lists make the fine ones cheaper; the pairs a coarse cell of a large
   // palette compares cost more than that saves (measured on photographs at 256 colours).
-  List(allGroups_.data(), palette_.size(), int(cell >> (2 * kCoarseBits)) * kSide,
-       int((cell >> kCoarseBits) & kMask) * kSide, int(cell & kMask) * kSide, kSide,
-       palette_.size() <= kExactCoarseUpTo ? 1 : SIZE_MAX);
+  const int low[3] = {int(cell >> (2 * kCoarseBits)) * kSide,
+                      int((cell >> kCoarseBits) & kMask) * kSide, int(cell & kMask) * kSide};
+  const std::size_t exactAbove = palette_.size() <= kExactCoarseUpTo ? 1 : SIZE_MAX;
+  if (avx2_) {
+    coarse_[cell] = ListAvx2(allGroups_.data(), palette_.size(), low, kSide, exactAbove);
+    return;
+  }
+  List(allGroups_.data(), palette_.size(), low[0], low[1], low[2], kSide, exactAbove);
   coarse_[cell] = Store();
 }
 
@@ -262,9 +420,15 @@ std::uint32_t NearestColorFinder::ListFine(std::size_t cell, std::uint32_t upTo)
   if (count <= upTo || groups_.size() + count / 8 + 1 > kMaxGroups) {
     fine_[cell] = coarse;
   } else {
-    // Store adds to groups_ only after the listing has read the coarse cell's groups.
-    List(groups_.data() + (coarse >> kCountBits), count, lowRed, lowGreen, lowBlue, kSide, upTo);
-    fine_[cell] = Store();
+    // The listing adds to groups_ only after it has read the coarse cell's groups.
+    const Group* from = groups_.data() + (coarse >> kCountBits);
+    if (avx2_) {
+      const int low[3] = {lowRed, lowGreen, lowBlue};
+      fine_[cell] = ListAvx2(from, count, low, kSide, upTo);
+    } else {
+      List(from, count, lowRed, lowGreen, lowBlue, kSide, upTo);
+      fine_[cell] = Store();
+    }
   }
   return fine_[cell];
 }
@@ -297,17 +461,6 @@ namespace {
 
 using Float8 = float __attribute__((vector_size(32)));
 using Int8 = std::int32_t __attribute__((vector_size(32)));
-
-// The lanes set in each byte, lowest first.
-constexpr auto kSetLanes = [] {
-  std::array<std::array<std::uint8_t, 8>, 256> lanes{};
-  for (unsigned mask = 0; mask < 256; ++mask) {
-    int n = 0;
-    for (std::uint8_t lane = 0; lane < 8; ++lane)
-      if (mask & (1u << lane)) lanes[mask][std::size_t(n++)] = lane;
-  }
-  return lanes;
-}();
 
 // Distance and index in one key per lane, as in Nearest, for the eight lanes of `g`.
 template <typename Group>
