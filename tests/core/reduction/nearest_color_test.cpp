@@ -260,6 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                         MapCase{"nine entries, one past a group", 64, 9, 9, 0, 256, 1},
                         MapCase{"256 entries with ties", 70, 30, 256, 0, 256, 51},
                         MapCase{"256 entries crowded into long lists", 70, 30, 256, 100, 12, 1},
+                        MapCase{"17 entries crowded, one past two groups", 70, 30, 17, 100, 12, 1},
                         MapCase{"entries farther than 16-bit sums of squares reach", 70, 30, 8, 0,
                                 8, 1}),
         kInstructions),
