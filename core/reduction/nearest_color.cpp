@@ -62,8 +62,8 @@ void NearestColorFinder::Reset(std::vector<ColorValue> palette) {
   groups_.clear();
   nearGroups_.clear();
   // Mapping a photograph lists up to about 17 groups an entry at 32 colours, which the
-  // constructor's room holds, and up to 26 at 128 and 256, which grown a doubling at a time
-  // copied some 1.5 MB.
+  // constructor's room holds, and up to 26 at 128 and 256; growing to those a doubling at a
+  // time copied some 1.5 MB.
   if (palette_.size() > 32) {
     groups_.reserve(std::min(kMaxGroups, 32 * palette_.size()));
     nearGroups_.reserve(groups_.capacity());

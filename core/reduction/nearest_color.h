@@ -105,7 +105,7 @@ class NearestColorFinder {
   // scratch_; more than `exactAbove` of them, only those nearest to some colour of the cell.
   void List(const Group* from, std::size_t count, int lowRed, int lowGreen, int lowBlue, int side,
             std::size_t exactAbove);
-  // The same with AVX2, kept as a list in groups_ and nearGroups_ without scratch_.
+  // List and Store in one with AVX2, without scratch_.
   std::uint32_t ListAvx2(const Group* from, std::size_t count, const int low[3], int side,
                          std::size_t exactAbove);
   // Appends scratch_ to `to` as groups.
