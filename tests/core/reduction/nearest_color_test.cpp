@@ -27,6 +27,21 @@ struct PaletteCase {
 
 using Instructions = NearestColorFinder::Instructions;
 
+// MapToNearest gives every pixel of `picture` the entry that comparing every one gives.
+void ExpectMappedAsTheSearch(const Raster& picture, const std::vector<ColorValue>& palette,
+                             NearestColorFinder& finder) {
+  std::vector<std::uint8_t> indexes;
+  MapToNearest(picture, finder, indexes);
+  ASSERT_EQ(indexes.size(), picture.PixelCount());
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const ColorValue color = picture.At(x, y);
+      ASSERT_EQ(indexes[std::size_t(y * picture.width + x)],
+                NearestColorBySearch(palette, RedOf(color), GreenOf(color), BlueOf(color)))
+          << "pixel " << x << "," << y;
+    }
+}
+
 // Each case with the instructions of every x86-64 and with the best the CPU has (AVX2 here).
 class NearestColorTest : public testing::TestWithParam<std::tuple<PaletteCase, Instructions>> {
  protected:
@@ -166,15 +181,7 @@ TEST(MapToNearestTest, MapsEveryPixelAsTheFullSearch) {
   // Runs of one colour and colours that come back take the shortcuts.
   for (int x = 0; x < 20; ++x) picture.Set(x, 3, picture.At(0, 0));
   NearestColorFinder finder(palette);
-  std::vector<std::uint8_t> indexes;
-  MapToNearest(picture, finder, indexes);
-  ASSERT_EQ(indexes.size(), picture.PixelCount());
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const ColorValue c = picture.At(x, y);
-      ASSERT_EQ(indexes[std::size_t(y * picture.width + x)],
-                NearestColorBySearch(palette, RedOf(c), GreenOf(c), BlueOf(c)));
-    }
+  ExpectMappedAsTheSearch(picture, palette, finder);
 }
 
 // Both entries lie farther from these colours than a 16-bit sum of squares reaches (255^2 on
@@ -239,16 +246,7 @@ TEST_P(MapToNearestRowsTest, AgreesWithTheFullSearch) {
       picture.Set(x, y, color);
     }
   NearestColorFinder finder(palette, instructions);
-  std::vector<std::uint8_t> indexes;
-  MapToNearest(picture, finder, indexes);
-  ASSERT_EQ(indexes.size(), picture.PixelCount());
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const ColorValue color = picture.At(x, y);
-      ASSERT_EQ(indexes[std::size_t(y * picture.width + x)],
-                NearestColorBySearch(palette, RedOf(color), GreenOf(color), BlueOf(color)))
-          << "pixel " << x << "," << y;
-    }
+  ExpectMappedAsTheSearch(picture, palette, finder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
