@@ -232,6 +232,27 @@ __attribute__((target("avx2"), always_inline)) inline int LeastKeyIndexAvx2(Int8
   return best[0] & 0xFF;
 }
 
+// The least of the eight sums of squares from the channels, each spread over eight 16-bit
+// words, to a group's words: its lane above the low 16 bits, the sum in them. Sums that
+// saturate 16 bits all compare as 65535, which only the least can reach when every entry
+// is that far: the caller then compares exactly.
+template <typename Words>
+__attribute__((target("avx2"), always_inline)) inline unsigned LeastWordSumAvx2(const Words& near,
+                                                                                __m128i red,
+                                                                                __m128i green,
+                                                                                __m128i blue) {
+  const __m128i dRed =
+      _mm_sub_epi16(red, _mm_load_si128(reinterpret_cast<const __m128i*>(near.red)));
+  const __m128i dGreen =
+      _mm_sub_epi16(green, _mm_load_si128(reinterpret_cast<const __m128i*>(near.green)));
+  const __m128i dBlue =
+      _mm_sub_epi16(blue, _mm_load_si128(reinterpret_cast<const __m128i*>(near.blue)));
+  const __m128i distance =
+      _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(dRed, dRed), _mm_mullo_epi16(dGreen, dGreen)),
+                     _mm_mullo_epi16(dBlue, dBlue));
+  return unsigned(_mm_cvtsi128_si32(_mm_minpos_epu16(distance)));
+}
+
 }  // namespace
 
 __attribute__((target("avx2"))) int NearestColorFinder::NearestAvx2(std::uint32_t list, int red,
@@ -321,23 +342,11 @@ __attribute__((target("avx2,popcnt"))) void NearestColorFinder::MapAvx2(
       index = std::uint32_t(
           NearestAvx2(list, int(RedOf(value)), int(GreenOf(value)), int(BlueOf(value))));
     } else {
-      // Sums of squares that saturate 16 bits all compare as 65535, which only the
-      // least can reach when every entry is that far.
       const NearGroup& near = nearGroups[list >> kCountBits];
       const __m128i pixel = _mm_cvtsi32_si128(int(value));
-      const __m128i dRed =
-          _mm_sub_epi16(_mm_shuffle_epi8(pixel, redWords),
-                        _mm_load_si128(reinterpret_cast<const __m128i*>(near.red)));
-      const __m128i dGreen =
-          _mm_sub_epi16(_mm_shuffle_epi8(pixel, greenWords),
-                        _mm_load_si128(reinterpret_cast<const __m128i*>(near.green)));
-      const __m128i dBlue =
-          _mm_sub_epi16(_mm_shuffle_epi8(pixel, blueWords),
-                        _mm_load_si128(reinterpret_cast<const __m128i*>(near.blue)));
-      const __m128i distance = _mm_adds_epu16(
-          _mm_adds_epu16(_mm_mullo_epi16(dRed, dRed), _mm_mullo_epi16(dGreen, dGreen)),
-          _mm_mullo_epi16(dBlue, dBlue));
-      const unsigned least = unsigned(_mm_cvtsi128_si32(_mm_minpos_epu16(distance)));
+      const unsigned least =
+          LeastWordSumAvx2(near, _mm_shuffle_epi8(pixel, redWords),
+                           _mm_shuffle_epi8(pixel, greenWords), _mm_shuffle_epi8(pixel, blueWords));
       index = near.index[least >> 16];
       if (__builtin_expect((least & 0xFFFF) == 0xFFFF, 0))
         index = std::uint32_t(
@@ -356,20 +365,10 @@ __attribute__((target("avx2"))) int NearestColorFinder::FindDiffusedAvx2(int red
   std::uint32_t list = fine_[cell];
   if (__builtin_expect(list == 0, 0)) list = ListFine(cell, 8);
   if (__builtin_expect((list & kCountMask) > 8, 0)) return NearestAvx2(list, red, green, blue);
-  // Sums of squares that saturate 16 bits all compare as 65535, which only the least can
-  // reach when every entry is that far.
   const NearGroup& near = nearGroups_[list >> kCountBits];
-  const __m128i dRed = _mm_sub_epi16(_mm_set1_epi16(std::int16_t(red)),
-                                     _mm_load_si128(reinterpret_cast<const __m128i*>(near.red)));
-  const __m128i dGreen =
-      _mm_sub_epi16(_mm_set1_epi16(std::int16_t(green)),
-                    _mm_load_si128(reinterpret_cast<const __m128i*>(near.green)));
-  const __m128i dBlue = _mm_sub_epi16(_mm_set1_epi16(std::int16_t(blue)),
-                                      _mm_load_si128(reinterpret_cast<const __m128i*>(near.blue)));
-  const __m128i distance =
-      _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(dRed, dRed), _mm_mullo_epi16(dGreen, dGreen)),
-                     _mm_mullo_epi16(dBlue, dBlue));
-  const unsigned least = unsigned(_mm_cvtsi128_si32(_mm_minpos_epu16(distance)));
+  const unsigned least =
+      LeastWordSumAvx2(near, _mm_set1_epi16(std::int16_t(red)), _mm_set1_epi16(std::int16_t(green)),
+                       _mm_set1_epi16(std::int16_t(blue)));
   if (__builtin_expect((least & 0xFFFF) == 0xFFFF, 0)) return NearestAvx2(list, red, green, blue);
   return near.index[least >> 16];
 }
